@@ -1,0 +1,49 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/display/texture.hpp"
+
+struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Images, fonts and rendered texts, loaded once and kept. Files are looked up in the asset folder.
+class Resources {
+public:
+  Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit);
+  ~Resources();
+
+  const std::string& assetDir() const { return assetDir_; }
+  double pixelsPerUnit() const { return pixelsPerUnit_; }
+  // "@2x" art from a scale of 1.3 pixels per content unit.
+  bool usesDoubleResolution() const { return pixelsPerUnit_ >= 1.3; }
+  std::string path(const std::string& file) const;
+
+  // Never null: a missing or broken file logs an error and gives a magenta placeholder.
+  TexturePtr image(const std::string& file);
+
+  // Texts are drawn white at the screen's resolution and tinted when drawn.
+  TexturePtr text(const std::string& family, double size, const std::string& content);
+  // Measured size in content units.
+  std::pair<double, double> measure(const std::string& family, double size, const std::string& content);
+
+  // fontconfig's answer for a family name (the system font when the family is not installed).
+  static std::string resolveFontFile(const std::string& family);
+
+  std::size_t textureBytes() const;
+
+private:
+  TTF_Font* font(const std::string& family, int pixelSize);
+  SDL_Renderer* renderer_;
+  std::string assetDir_;
+  double pixelsPerUnit_;
+  std::map<std::string, TexturePtr> images_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, int, std::string>, TexturePtr> texts_;
+};
+
+}  // namespace engine

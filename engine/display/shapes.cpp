@@ -1,0 +1,157 @@
+#include "engine/display/shapes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/renderer.hpp"
+#include "engine/display/resources.hpp"
+
+namespace engine {
+
+namespace {
+Color faded(Color c, double alpha) {
+  Color k = c.clamped();
+  k.a *= alpha;
+  return k;
+}
+double effectiveAlpha(const DisplayObject& o, double parentAlpha) {
+  return o.isVisible ? parentAlpha * Color::clamp(o.alpha) : 0.0;
+}
+}  // namespace
+
+std::shared_ptr<Image> Image::create(TexturePtr tex, double w, double h) {
+  auto img = std::shared_ptr<Image>(new Image());
+  img->texture_ = std::move(tex);
+  img->setSize(w, h);
+  return img;
+}
+
+void Image::draw(Renderer& r, const Affine& p, double parentAlpha) const {
+  const double a = effectiveAlpha(*this, parentAlpha);
+  if (a <= 0) return;
+  r.drawTexture(p * localTransform(), 0, 0, width(), height(), *texture_, 0, 0, 1, 1, faded(tint, a));
+}
+
+std::shared_ptr<Rect> Rect::create(double w, double h) {
+  auto rect = std::shared_ptr<Rect>(new Rect());
+  rect->setSize(w, h);
+  return rect;
+}
+
+void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
+  const double a = effectiveAlpha(*this, parentAlpha);
+  if (a <= 0) return;
+  const Affine m = p * localTransform();
+  const double w = width(), h = height();
+  if (imageFill && imageFill->texture) {
+    const ImageFill& f = *imageFill;
+    const double tw = w * std::abs(f.scaleX), th = h * std::abs(f.scaleY);
+    if (tw > 0 && th > 0) {
+      // Tile grid: one tile centred on the rectangle's centre, shifted by the offset.
+      const double ox = w / 2 - tw / 2 + f.x * tw, oy = h / 2 - th / 2 + f.y * th;
+      const double i0 = std::floor((0 - ox) / tw), j0 = std::floor((0 - oy) / th);
+      const Color mod = faded(fill, a);
+      for (double j = j0; oy + j * th < h; ++j) {
+        for (double i = i0; ox + i * tw < w; ++i) {
+          const double tx0 = ox + i * tw, ty0 = oy + j * th;
+          const double x0 = std::max(0.0, tx0), y0 = std::max(0.0, ty0);
+          const double x1 = std::min(w, tx0 + tw), y1 = std::min(h, ty0 + th);
+          if (x1 <= x0 || y1 <= y0) continue;
+          r.drawTexture(m, x0, y0, x1 - x0, y1 - y0, *f.texture, (x0 - tx0) / tw, (y0 - ty0) / th, (x1 - tx0) / tw,
+                        (y1 - ty0) / th, mod);
+        }
+      }
+    }
+  } else {
+    r.fillRect(m, 0, 0, w, h, faded(fill, a));
+  }
+  r.strokeRect(m, 0, 0, w, h, strokeWidth, faded(stroke, a));
+}
+
+std::shared_ptr<Circle> Circle::create(double radius) {
+  auto c = std::shared_ptr<Circle>(new Circle());
+  c->setSize(radius * 2, radius * 2);
+  return c;
+}
+
+bool Circle::hitLocal(Point p) const {
+  const double rad = radius();
+  return std::hypot(p.x - rad, p.y - rad) <= rad;
+}
+
+void Circle::draw(Renderer& r, const Affine& p, double parentAlpha) const {
+  const double a = effectiveAlpha(*this, parentAlpha);
+  if (a <= 0) return;
+  const Affine m = p * localTransform();
+  const double rad = radius();
+  constexpr int kSegments = 48;
+  auto ring = [&](double radius) {
+    std::vector<Point> pts;
+    for (int i = 0; i < kSegments; ++i) {
+      const double t = 2 * M_PI * i / kSegments;
+      pts.push_back({rad + radius * std::cos(t), rad + radius * std::sin(t)});
+    }
+    return pts;
+  };
+  r.fillPolygon(m, ring(rad), faded(fill, a));
+  if (strokeWidth > 0) {
+    const auto outer = ring(rad + strokeWidth / 2), inner = ring(std::max(0.0, rad - strokeWidth / 2));
+    for (int i = 0; i < kSegments; ++i) {
+      const int n = (i + 1) % kSegments;
+      const Point quad[4] = {outer[i], outer[n], inner[n], inner[i]};
+      r.fillPolygon(m, quad, faded(stroke, a));
+    }
+  }
+}
+
+std::shared_ptr<Line> Line::create(Point from, Point to) {
+  auto l = std::shared_ptr<Line>(new Line());
+  l->x = from.x;
+  l->y = from.y;
+  l->points_ = {{0, 0}, {to.x - from.x, to.y - from.y}};
+  return l;
+}
+
+void Line::append(Point p) { points_.push_back({p.x - x, p.y - y}); }
+
+Affine Line::localTransform() const {
+  return Affine::translate(x, y) * Affine::rotateDegrees(rotation) * Affine::scale(xScale, yScale);
+}
+
+void Line::draw(Renderer& r, const Affine& p, double parentAlpha) const {
+  const double a = effectiveAlpha(*this, parentAlpha);
+  if (a <= 0) return;
+  const Affine m = p * localTransform();
+  for (std::size_t i = 1; i < points_.size(); ++i) r.drawSegment(m, points_[i - 1], points_[i], strokeWidth, faded(stroke, a));
+}
+
+std::shared_ptr<Text> Text::create(Resources& res, std::string content, std::string font, double size) {
+  auto t = std::shared_ptr<Text>(new Text());
+  t->res_ = &res;
+  t->content_ = std::move(content);
+  t->font_ = std::move(font);
+  t->size_ = size;
+  t->measure();
+  return t;
+}
+
+void Text::setText(std::string content) {
+  if (content == content_) return;
+  content_ = std::move(content);
+  measure();
+}
+
+void Text::measure() {
+  const auto [w, h] = res_->measure(font_, size_, content_);
+  setSize(w, h);
+}
+
+void Text::draw(Renderer& r, const Affine& p, double parentAlpha) const {
+  const double a = effectiveAlpha(*this, parentAlpha);
+  if (a <= 0 || content_.empty()) return;
+  const TexturePtr tex = res_->text(font_, size_, content_);
+  if (!tex->sdl) return;
+  r.drawTexture(p * localTransform(), 0, 0, width(), height(), *tex, 0, 0, 1, 1, faded(color, a));
+}
+
+}  // namespace engine

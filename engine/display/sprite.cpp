@@ -1,0 +1,80 @@
+#include "engine/display/sprite.hpp"
+
+#include <cmath>
+
+#include "engine/display/renderer.hpp"
+
+namespace engine {
+
+int sequenceFrameOffset(const Sequence& s, double elapsedMs) {
+  if (s.count <= 1 || s.timeMs <= 0) return 0;
+  const double k = std::floor(elapsedMs * s.count / s.timeMs + 1e-9);
+  if (s.loopCount == 0) return static_cast<int>(std::fmod(k, s.count));
+  const double total = static_cast<double>(s.count) * s.loopCount;
+  if (k >= total) return s.count - 1;
+  return static_cast<int>(std::fmod(k, s.count));
+}
+
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<ImageSheet> sheet, std::vector<Sequence> sequences) {
+  auto s = std::shared_ptr<Sprite>(new Sprite());
+  s->sheet_ = std::move(sheet);
+  if (sequences.empty())
+    sequences.push_back({"default", 1, static_cast<int>(s->sheet_->frameCount()), 1000, 0});
+  s->sequences_ = std::move(sequences);
+  s->frame_ = s->sequences_[0].start;
+  const auto& frames = s->sheet_->data().frames;
+  if (!frames.empty()) s->setSize(frames[0].boxWidth(), frames[0].boxHeight());
+  return s;
+}
+
+void Sprite::setSequence(const std::string& name) {
+  for (std::size_t i = 0; i < sequences_.size(); ++i) {
+    if (sequences_[i].name != name) continue;
+    current_ = i;
+    playing_ = false;
+    started_ = false;
+    elapsedAtPause_ = 0;
+    frame_ = sequences_[i].start;
+    return;
+  }
+}
+
+void Sprite::play() {
+  if (playing_) return;
+  playing_ = true;
+  started_ = false;  // the clock time is taken at the next animation step
+}
+
+void Sprite::pause() {
+  playing_ = false;
+}
+
+void Sprite::animate(double nowMs) {
+  if (!playing_) return;
+  if (!started_) {
+    started_ = true;
+    startMs_ = nowMs - elapsedAtPause_;
+  }
+  const double elapsed = nowMs - startMs_;
+  elapsedAtPause_ = elapsed;
+  const Sequence& s = sequences_[current_];
+  frame_ = s.start + sequenceFrameOffset(s, elapsed);
+}
+
+void Sprite::draw(Renderer& r, const Affine& p, double parentAlpha) const {
+  if (!isVisible) return;
+  const double a = parentAlpha * Color::clamp(alpha);
+  if (a <= 0) return;
+  const auto& frames = sheet_->data().frames;
+  if (frame_ < 1 || frame_ > static_cast<int>(frames.size())) return;
+  const SheetFrame& f = frames[frame_ - 1];
+  const Texture& tex = sheet_->texture();
+  // The untrimmed box fills the sprite's size; the trimmed rectangle sits at its offset inside it.
+  const double sx = width() / f.boxWidth(), sy = height() / f.boxHeight();
+  const double ox = f.trimmed ? f.offsetX : 0, oy = f.trimmed ? f.offsetY : 0;
+  const double sw = sheet_->data().sheetWidth, sh = sheet_->data().sheetHeight;
+  r.drawTexture(p * localTransform(), ox * sx, oy * sy, f.width * sx, f.height * sy, tex, f.x / sw, f.y / sh,
+                (f.x + f.width) / sw, (f.y + f.height) / sh, Color{1, 1, 1, a});
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Texture;
+
+namespace engine {
+
+// A loaded image: its pixels on the renderer and its natural size in content units
+// ("@2x" files count half their pixels).
+struct Texture {
+  SDL_Texture* sdl = nullptr;
+  int pixelWidth = 0, pixelHeight = 0;
+  double width = 0, height = 0;
+  bool placeholder = false;  // the file was missing: drawn as a magenta box
+  std::string file;
+  ~Texture();
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine
