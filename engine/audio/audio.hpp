@@ -33,6 +33,7 @@ public:
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;
 
+  // Channel 0 asks about any channel.
   virtual bool isChannelActive(int channel) const = 0;  // playing or paused
   virtual bool isChannelPaused(int channel) const = 0;
   virtual bool isChannelPlaying(int channel) const = 0;
@@ -42,6 +43,7 @@ public:
 
   virtual void setVolume(double volume, int channel = 0) = 0;  // 0: the master volume
   virtual double volume(int channel = 0) const = 0;
+  // The phone's media volume. The desktop has no system mixer to hand it to: it is only kept.
   virtual void setMediaVolume(double volume) = 0;
   virtual double mediaVolume() const = 0;
 

@@ -32,6 +32,10 @@ TexturePtr placeholder(const std::string& file) {
 Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit)
     : renderer_(renderer), assetDir_(std::move(assetDir)), pixelsPerUnit_(pixelsPerUnit) {
   if (!TTF_WasInit()) TTF_Init();
+  // Fonts shipped beside the art (the game's own font) are found by family name like installed ones.
+  const std::string fonts = path("fonts");
+  if (std::filesystem::is_directory(fonts) && FcInit())
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fonts.c_str()));
 }
 
 Resources::~Resources() {

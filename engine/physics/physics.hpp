@@ -47,6 +47,14 @@ struct JointId {
   explicit operator bool() const { return value != 0; }
 };
 
+// Tuning of a touch joint; what is left out keeps its value (at first: 1000 × the body's mass in newtons,
+// 5 Hz, damping ratio 0.7).
+struct TouchJointOptions {
+  std::optional<double> maxForce;   // newtons
+  std::optional<double> frequency;  // hertz
+  std::optional<double> dampingRatio;
+};
+
 enum class PhysicsDrawMode { Normal, Hybrid, Debug };
 
 // A thin layer over Box2D: one world step of 1/30 s per frame, 8 velocity and 3 position iterations.
@@ -61,12 +69,14 @@ public:
 
   static constexpr double kUnitsPerMetre = 30.0;
 
+  // False, and no body, for an object that is gone or has a body already, and for a shape Box2D cannot take
+  // (no area, fewer than three distinct corners, more than eight on the hull).
   bool addBody(const std::shared_ptr<DisplayObject>& object, const BodyOptions& options);
   void removeBody(const DisplayObject* object);
   bool hasBody(const DisplayObject* object) const;
   std::size_t bodyCount() const;
 
-  // Metres per second squared. Changing gravity wakes every body.
+  // Metres per second squared, (0, 9.8) at first. Changing gravity wakes every body.
   void setGravity(double gx, double gy);
   Point gravity() const;
 
@@ -86,6 +96,7 @@ public:
   // A joint that pulls the body towards a target point (content coordinates).
   JointId newTouchJoint(const DisplayObject* object, double x, double y);
   void setTouchJointTarget(JointId joint, double x, double y);
+  void setTouchJointOptions(JointId joint, const TouchJointOptions& options);
   void removeJoint(JointId joint);
 
   CollisionListenerId addCollisionListener(std::function<void(const Contact&)> fn, OwnerId owner = kNoOwner);
@@ -97,7 +108,7 @@ public:
   // Outlines every body (in hybrid and debug draw modes), through the content-to-pixel map.
   void drawBodies(Renderer& r, const Affine& contentToPixels) const;
 
-  void setRunning(bool running);  // a stopped world does not step
+  void setRunning(bool running);  // a stopped world does not step; a new one runs
   bool isRunning() const;
 
   // The frame's physics: bodies follow display objects moved by code, the world steps, then display

@@ -1,0 +1,56 @@
+#include "app/game.hpp"
+
+#include "screens/splash.hpp"
+#include "shell/config.hpp"
+#include "shell/game_state.hpp"
+#include "shell/startup.hpp"
+
+namespace app {
+
+engine::RuntimeOptions runtimeOptions(const CommandLine& cl, const std::string& assetDir) {
+  engine::RuntimeOptions ro;
+  ro.headless = cl.headless;
+  ro.windowWidth = cl.window.first;
+  ro.windowHeight = cl.window.second;
+  ro.content = cl.content;
+  ro.contentRule = config::contentArea;
+  ro.assetDir = assetDir;
+  ro.runMs = cl.runMs;
+  ro.dataDir = cl.dataDir;
+  ro.today = cl.today;
+  ro.device = engine::makeDeviceInfo(cl.model, cl.device, cl.inches);
+  if (cl.adsFail) ro.adsFailure = engine::adsFailureFromName(*cl.adsFail).value_or(engine::AdsFailure::None);
+  return ro;
+}
+
+void startGame(engine::Runtime& rt, const CommandLine& options) {
+  auto& scenes = rt.scenes();
+  scenes.registerScene("splash", [] { return std::make_unique<screens::Splash>(); });
+  startup::run({options.debug, options.seed});
+}
+
+nlohmann::json gameState() {
+  const shell::GameState& g = shell::game();
+  auto optional = [](const std::optional<int>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
+  return {
+      {"thisLevel", optional(g.thisLevel)},
+      {"resumeLVL", g.resumeLVL},
+      {"furthestLVL", g.furthestLVL},
+      {"lives", g.lives},
+      {"karmaPoints", g.karmaPoints},
+      {"jugadas", g.jugadas},
+      {"rate", g.rate},
+      {"show_ads", g.show_ads},
+      {"video", g.video},
+      {"numViews", g.numViews},
+      {"fecha.actual", g.fecha_actual},
+      {"soundOn", g.soundOn},
+      {"musicOn", g.musicOn},
+      {"starsWin", g.starsWin},
+      {"thisTime", optional(g.thisTime)},
+      {"fontName", g.fontName},
+      {"modo_debug", g.modo_debug},
+  };
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.hpp"
+#include "engine/platform/runtime.hpp"
+
+namespace app {
+
+// The runtime's settings from the command line (the script is read by the caller).
+engine::RuntimeOptions runtimeOptions(const CommandLine& options, const std::string& assetDir);
+
+// What the app runs: registers the scenes and starts the first one.
+void startGame(engine::Runtime& rt, const CommandLine& options);
+// The game state by its names, for the dump.
+nlohmann::json gameState();
+
+}  // namespace app

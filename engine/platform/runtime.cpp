@@ -1,0 +1,275 @@
+#include "engine/platform/runtime.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/log.hpp"
+#include "engine/display/renderer.hpp"
+
+namespace engine {
+namespace {
+
+Runtime* g_runtime = nullptr;
+
+std::pair<int, int> contentSize(const RuntimeOptions& o) {
+  if (o.content) return *o.content;
+  if (o.contentRule) return o.contentRule(o.windowWidth, o.windowHeight);
+  return {o.windowWidth, o.windowHeight};
+}
+
+}  // namespace
+
+Runtime& runtime() {
+  if (!g_runtime) {
+    logError("the runtime is used before it exists");
+    std::abort();
+  }
+  return *g_runtime;
+}
+
+bool hasRuntime() { return g_runtime != nullptr; }
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)),
+      native_(options_.headless),
+      documents_(options_.dataDir ? Documents(*options_.dataDir) : Documents()),
+      device_(options_.device) {
+  g_runtime = this;
+  if (options_.today && !wallClock_.setToday(*options_.today)) logError("--today " + *options_.today + " is not a day");
+  const auto [cw, ch] = contentSize(options_);
+  if (options_.content) {
+    // A forced content area fills the screen exactly: origin 0, the window takes the content's shape.
+    screen_ = letterbox(options_.windowWidth, options_.windowHeight, cw, ch);
+    screen_.offsetX = screen_.offsetY = 0;
+    screen_.pixelWidth = static_cast<int>(std::lround(cw * screen_.scale));
+    screen_.pixelHeight = static_cast<int>(std::lround(ch * screen_.scale));
+  } else {
+    screen_ = letterbox(options_.windowWidth, options_.windowHeight, cw, ch);
+  }
+
+  if (options_.headless) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth, screen_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!renderer_) logError(std::string("the headless renderer could not be made: ") + SDL_GetError());
+  } else {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      logError(std::string("SDL could not start: ") + SDL_GetError());
+    } else {
+      window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 screen_.pixelWidth, screen_.pixelHeight, SDL_WINDOW_SHOWN);
+      if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) logError(std::string("the window could not be made: ") + SDL_GetError());
+    }
+  }
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  device_.pixelWidth = screen_.pixelWidth;
+  device_.pixelHeight = screen_.pixelHeight;
+  IMG_Init(IMG_INIT_PNG);
+  TTF_Init();
+  drawer_ = std::make_unique<Renderer>(renderer_);
+  resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale);
+  display_ = std::make_unique<Display>(*resources_);
+  input_.setRoots({&display_->systemLayer(), &display_->stage()});
+  scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
+  physics_ = std::make_unique<Physics>();
+  audio_ = options_.headless ? makeVirtualAudio() : makeMixerAudio();
+  dialogs_ = std::make_unique<Dialogs>(*display_, input_, screen_.contentWidth, screen_.contentHeight);
+  ads_ = std::make_unique<Ads>(*display_, input_, screen_.contentWidth, screen_.contentHeight, options_.adsFailure);
+}
+
+Runtime::~Runtime() {
+  scenes_->shutdown();
+  scenes_.reset();
+  ads_.reset();
+  dialogs_.reset();
+  physics_.reset();
+  display_.reset();
+  resources_.reset();
+  audio_.reset();
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (g_runtime == this) g_runtime = nullptr;
+}
+
+void Runtime::frame() {
+  const double now = core_.nowMs();
+  if (options_.headless)
+    injectDueEvents();
+  else {
+    pollWindowEvents();
+    injectDueEvents();
+  }
+  core_.timers.runDue();
+  audio_->update(now);
+  core_.tweens.step();
+  core_.frames.run();
+  physics_->step();
+  physics_->dispatchContacts();
+  display_->animateSprites(now);
+  scenes_->update(now);
+  if (!options_.headless || alwaysDraw_) draw();
+  if (window_) SDL_RenderPresent(renderer_);
+  core_.clock.advance();
+}
+
+void Runtime::runUntil(double ms) {
+  while (!quitRequested() && core_.nowMs() + kTimeEpsilonMs < ms) frame();
+}
+
+int Runtime::run() {
+  if (options_.headless) {
+    double end = options_.runMs.value_or(0);
+    if (!options_.runMs && !options_.script.empty()) end = options_.script.back().ms + 1;
+    // Without a script or a time limit a headless run still needs an end: a few seconds of game time.
+    if (!options_.runMs && options_.script.empty()) end = 5000;
+    runUntil(end);
+    return scriptError_.empty() ? 0 : 2;
+  }
+  const Uint64 start = SDL_GetTicks64();
+  while (!quitRequested()) {
+    if (options_.runMs && core_.nowMs() >= *options_.runMs) break;
+    frame();
+    const double due = static_cast<double>(start) + core_.nowMs();
+    const double wait = due - static_cast<double>(SDL_GetTicks64());
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
+  }
+  return scriptError_.empty() ? 0 : 2;
+}
+
+void Runtime::injectDueEvents() {
+  const double now = core_.nowMs() + kTimeEpsilonMs;
+  while (nextScript_ < options_.script.size() && options_.script[nextScript_].ms <= now && !quitRequested())
+    runScriptEvent(options_.script[nextScript_++]);
+}
+
+void Runtime::runScriptEvent(const ScriptEvent& ev) {
+  using K = ScriptEvent::Kind;
+  switch (ev.kind) {
+    case K::Touch: {
+      const TouchPhase p = ev.phase == "began"   ? TouchPhase::Began
+                           : ev.phase == "moved" ? TouchPhase::Moved
+                           : ev.phase == "ended" ? TouchPhase::Ended
+                                                 : TouchPhase::Cancelled;
+      input_.touch(p, ev.x, ev.y, ev.id);
+      break;
+    }
+    case K::Tap:
+      input_.touch(TouchPhase::Began, ev.x, ev.y, 0);
+      input_.touch(TouchPhase::Ended, ev.x, ev.y, 0);
+      break;
+    case K::Key:
+      key(ev.text, ev.phase);
+      break;
+    case K::Alert:
+      if (!dialogs_->answer(ev.index)) {
+        scriptError_ = "line " + std::to_string(ev.line) + ": no open dialog has a button " + std::to_string(ev.index);
+        logError(scriptError_);
+        quit_ = true;
+      }
+      break;
+    case K::Screenshot:
+      screenshot(ev.text);
+      break;
+    case K::Dump:
+      if (dumpHandler) dumpHandler(ev.text);
+      break;
+    case K::Quit:
+      quit_ = true;
+      break;
+  }
+}
+
+void Runtime::key(const std::string& name, const std::string& phase) {
+  const KeyEvent ev{name, phase};
+  if (ads_->onKey(ev)) return;  // the back key closes a full-screen video first
+  input_.key(name, phase);
+}
+
+std::string keyNameForSdl(int code) {
+  switch (code) {
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_AC_BACK: return "back";
+    case SDLK_MENU: case SDLK_APPLICATION: return "menu";
+    case SDLK_VOLUMEUP: return "volumeUp";
+    case SDLK_VOLUMEDOWN: return "volumeDown";
+    case SDLK_PLUS: case SDLK_EQUALS: return "+";
+    case SDLK_MINUS: return "-";
+    case SDLK_KP_PLUS: return "numPad+";
+    case SDLK_KP_MINUS: return "numPad-";
+    default: break;
+  }
+  std::string n = SDL_GetKeyName(code);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return n;
+}
+
+void Runtime::pollWindowEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          mouseDown_ = true;
+          const Point p = screen_.pixelsToContent(e.button.x, e.button.y);
+          input_.touch(TouchPhase::Began, p.x, p.y, 0);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_) {
+          const Point p = screen_.pixelsToContent(e.motion.x, e.motion.y);
+          input_.touch(TouchPhase::Moved, p.x, p.y, 0);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+          mouseDown_ = false;
+          const Point p = screen_.pixelsToContent(e.button.x, e.button.y);
+          input_.touch(TouchPhase::Ended, p.x, p.y, 0);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) key(keyNameForSdl(e.key.keysym.sym), "down");
+        break;
+      case SDL_KEYUP:
+        key(keyNameForSdl(e.key.keysym.sym), "up");
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Runtime::draw() {
+  if (!renderer_) return;
+  drawer_->clear(Color{0, 0, 0, 1});
+  const Affine m = screen_.contentToPixels();
+  display_->draw(*drawer_, m);
+  physics_->drawBodies(*drawer_, m);
+}
+
+bool Runtime::screenshot(const std::string& file) {
+  if (!renderer_) {
+    logError("no renderer to take a screenshot with");
+    return false;
+  }
+  draw();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth, screen_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
+  if (!ok) logError("the screenshot \"" + file + "\" could not be written: " + SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace engine

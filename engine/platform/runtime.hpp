@@ -1,0 +1,133 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/platform/ads.hpp"
+#include "engine/platform/device_info.hpp"
+#include "engine/platform/dialogs.hpp"
+#include "engine/platform/documents.hpp"
+#include "engine/platform/native.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/script.hpp"
+#include "engine/platform/wall_clock.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+struct RuntimeOptions {
+  bool headless = false;
+  int windowWidth = 1280, windowHeight = 720;
+  std::optional<std::pair<int, int>> content;  // forced content area, screen origin 0
+  ContentRule contentRule;                     // else the content area is the pixel size
+  std::string assetDir;
+  std::string windowTitle = "Glomble";
+  std::vector<ScriptEvent> script;
+  std::optional<double> runMs;  // headless: stop after this much game time
+  AdsFailure adsFailure = AdsFailure::None;
+  std::optional<std::string> dataDir;  // else the user's documents folder
+  DeviceInfo device;
+  std::optional<std::string> today;    // YYYY-MM-DD
+};
+
+// One run of the engine: the clock, the display, input, scenes, physics and audio, and the frame loop
+// that drives them in a fixed order. The running one is reachable through runtime().
+class Runtime {
+public:
+  explicit Runtime(RuntimeOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Core& core() { return core_; }
+  const Screen& screen() const { return screen_; }
+  Resources& resources() { return *resources_; }
+  Display& display() { return *display_; }
+  Input& input() { return input_; }
+  SceneManager& scenes() { return *scenes_; }
+  Physics& physics() { return *physics_; }
+  Audio& audio() { return *audio_; }
+  Dialogs& dialogs() { return *dialogs_; }
+  Ads& ads() { return *ads_; }
+  Native& native() { return native_; }
+  Documents& documents() { return documents_; }
+  const DeviceInfo& device() const { return device_; }
+  WallClock& wallClock() { return wallClock_; }
+  bool headless() const { return options_.headless; }
+  double nowMs() const { return core_.nowMs(); }
+
+  // One frame: input due → timers → tweens → per-frame listeners → physics → contacts → sprites → scenes → draw.
+  void frame();
+  // Runs frames until game time reaches ms (headless), or until a quit.
+  void runUntil(double ms);
+  // Headless: until the script's end, --run-ms or a quit. Window: paced to wall time until the window closes.
+  int run();
+
+  // A key event as the keyboard or a script gives it: the full-screen ad sees it first, then the listeners.
+  void key(const std::string& name, const std::string& phase);
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_ || native_.exitRequested(); }
+
+  // Draws the current frame and writes it as PNG; false (with an error logged) when it can't.
+  bool screenshot(const std::string& file);
+
+  // What `MS dump FILE` and the end-of-run dump write; set by the app.
+  std::function<void(const std::string& file)> dumpHandler;
+  // Script errors that only show when the line runs (an alert with no dialog open).
+  const std::string& scriptError() const { return scriptError_; }
+
+  // Draw the frame even when nobody looks (headless draws only for screenshots).
+  void setAlwaysDraw(bool on) { alwaysDraw_ = on; }
+
+private:
+  void injectDueEvents();
+  void runScriptEvent(const ScriptEvent& ev);
+  void pollWindowEvents();
+  void draw();
+
+  RuntimeOptions options_;
+  Core core_;
+  Screen screen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+  std::unique_ptr<Renderer> drawer_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Display> display_;
+  Input input_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<Ads> ads_;
+  Native native_;
+  Documents documents_;
+  DeviceInfo device_;
+  WallClock wallClock_;
+  std::size_t nextScript_ = 0;
+  std::string scriptError_;
+  bool quit_ = false;
+  bool alwaysDraw_ = false;
+  bool mouseDown_ = false;
+};
+
+Runtime& runtime();
+bool hasRuntime();
+
+// The game's key names for SDL's keys ("escape", "m", "+", "-", "numPad+", "numPad-", ...).
+std::string keyNameForSdl(int sdlKeycode);
+
+}  // namespace engine

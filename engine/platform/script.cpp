@@ -1,0 +1,84 @@
+#include "engine/platform/script.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+bool number(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool integer(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool isTouchPhase(const std::string& p) { return p == "began" || p == "moved" || p == "ended" || p == "cancelled"; }
+
+}  // namespace
+
+ScriptParse parseScript(const std::string& text) {
+  ScriptParse result;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    result.error = "line " + std::to_string(lineNo) + ": " + why;
+    result.events.clear();
+    return result;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    ScriptEvent ev{};
+    ev.line = lineNo;
+    if (!number(w[0], ev.ms) || ev.ms < 0) return fail("the time \"" + w[0] + "\" is not a number of ms");
+    if (w.size() < 2) return fail("an event name is missing");
+    const std::string& name = w[1];
+    const std::size_t args = w.size() - 2;
+    if (name == "touch") {
+      ev.kind = ScriptEvent::Kind::Touch;
+      if (args < 3 || args > 4 || !isTouchPhase(w[2])) return fail("expected: MS touch began|moved|ended|cancelled X Y [ID]");
+      ev.phase = w[2];
+      if (!number(w[3], ev.x) || !number(w[4], ev.y)) return fail("touch coordinates must be numbers");
+      if (args == 4 && (!integer(w[5], ev.id) || ev.id < 0)) return fail("the touch id must be a whole number");
+    } else if (name == "tap") {
+      ev.kind = ScriptEvent::Kind::Tap;
+      if (args != 2 || !number(w[2], ev.x) || !number(w[3], ev.y)) return fail("expected: MS tap X Y");
+    } else if (name == "key") {
+      ev.kind = ScriptEvent::Kind::Key;
+      if (args != 2 || (w[2] != "down" && w[2] != "up")) return fail("expected: MS key down|up NAME");
+      ev.phase = w[2];
+      ev.text = w[3];
+    } else if (name == "alert") {
+      ev.kind = ScriptEvent::Kind::Alert;
+      if (args != 1 || !integer(w[2], ev.index) || ev.index < 1) return fail("expected: MS alert INDEX (from 1)");
+    } else if (name == "screenshot" || name == "dump") {
+      ev.kind = name == "dump" ? ScriptEvent::Kind::Dump : ScriptEvent::Kind::Screenshot;
+      if (args != 1) return fail("expected: MS " + name + " FILE");
+      ev.text = w[2];
+    } else if (name == "quit") {
+      ev.kind = ScriptEvent::Kind::Quit;
+      if (args != 0) return fail("expected: MS quit");
+    } else {
+      return fail("unknown event \"" + name + "\"");
+    }
+    result.events.push_back(ev);
+  }
+  std::stable_sort(result.events.begin(), result.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.ms < b.ms; });
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One line of an input script: `MS EVENT ARGS`, times in ms from the start, coordinates in content units.
+struct ScriptEvent {
+  enum class Kind { Touch, Tap, Key, Alert, Screenshot, Dump, Quit } kind;
+  double ms = 0;
+  int line = 0;
+  std::string phase;  // touch: began/moved/ended/cancelled; key: down/up
+  double x = 0, y = 0;
+  int id = 0;
+  std::string text;  // key name or file
+  int index = 0;     // alert button
+};
+
+struct ScriptParse {
+  std::vector<ScriptEvent> events;  // in time order (stable for equal times)
+  std::string error;                // "line N: ..." when a line is bad
+};
+
+ScriptParse parseScript(const std::string& text);
+
+}  // namespace engine

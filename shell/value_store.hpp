@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The game's persistence: one small text file per value in the documents folder, holding the value's
+// text and nothing else (no line end).
+namespace valueStore {
+
+void storeValue(const std::string& name, const std::string& value);
+void storeValue(const std::string& name, long long value);
+// The whole content; a file that can't be read is created holding "0", and "0" is returned.
+std::string readValue(const std::string& name);
+
+// The decimal number the whole text spells (blanks around it allowed), if any.
+std::optional<double> number(const std::string& text);
+// The same, as a whole number when it is one that fits.
+std::optional<long long> wholeNumber(const std::string& text);
+
+}  // namespace valueStore

@@ -1,0 +1,153 @@
+// Runs the real binary, headless and in a window under Xvfb.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int exitCode;
+  std::string output;
+};
+
+ProgramRun runGlomble(const std::string& args, const std::string& prefix = "") {
+  const fs::path out = fs::temp_directory_path() / ("glomble-app-test-" + std::to_string(::getpid()) + ".txt");
+  const std::string cmd = prefix + " \"" GLOMBLE_BINARY "\" " + args + " > \"" + out.string() + "\" 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(out);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("glomble-app-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+std::string writeScript(const std::string& name, const std::string& text) {
+  const fs::path p = scratch(name);
+  std::ofstream(p) << text;
+  return p.string();
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(CommandLine, BadArgumentsExitWithTwoAndNameTheArgument) {
+  struct Case {
+    const char* args;
+    const char* named;
+  } cases[] = {
+      {"--headless --window 12by7", "--window"},
+      {"--headless --content 0x900", "--content"},
+      {"--headless --ads-fail sometimes", "--ads-fail"},
+      {"--headless --today 2026-1-1", "--today"},
+      {"--headless --run-ms -5", "--run-ms"},
+      {"--headless --no-such-flag", "--no-such-flag"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = runGlomble(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+  }
+}
+
+TEST(CommandLine, BadScriptLineExitsWithTwoAndNamesTheLine) {
+  const std::string script = writeScript("bad.txt", "# a comment\n100 tap 10 10\n200 touch sideways 1 2\n");
+  const ProgramRun r = runGlomble("--headless --script " + script);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+}
+
+TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
+  const std::string script =
+      writeScript("shots.txt", "500 tap 400 500\n900 screenshot " + scratch("a.png").string() + "\n1000 quit\n");
+  const std::string script2 =
+      writeScript("shots2.txt", "500 tap 400 500\n900 screenshot " + scratch("b.png").string() + "\n1000 quit\n");
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script).exitCode, 0);
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script2).exitCode, 0);
+  const std::string a = readAll(scratch("a.png")), b = readAll(scratch("b.png"));
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+TEST(Headless, DumpNamesTheTimeAndTheScenes) {
+  const fs::path dump = scratch("dump.json");
+  ASSERT_EQ(runGlomble("--headless --run-ms 1000 --dump " + dump.string()).exitCode, 0);
+  const std::string text = readAll(dump);
+  EXPECT_NE(text.find("\"time_ms\": 1000"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"scenes\""), std::string::npos);
+  EXPECT_NE(text.find("\"state\""), std::string::npos);
+}
+
+// Mean absolute difference of two same-sized PNGs, per colour channel (0..255); negative when they differ in size.
+double meanDifference(const fs::path& a, const fs::path& b) {
+  SDL_Surface* ra = IMG_Load(a.c_str());
+  SDL_Surface* rb = IMG_Load(b.c_str());
+  if (!ra || !rb) return -1;
+  SDL_Surface* sa = SDL_ConvertSurfaceFormat(ra, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* sb = SDL_ConvertSurfaceFormat(rb, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(ra);
+  SDL_FreeSurface(rb);
+  double total = -1;
+  if (sa->w == sb->w && sa->h == sb->h) {
+    total = 0;
+    for (int y = 0; y < sa->h; ++y) {
+      const auto* pa = reinterpret_cast<const std::uint8_t*>(sa->pixels) + y * sa->pitch;
+      const auto* pb = reinterpret_cast<const std::uint8_t*>(sb->pixels) + y * sb->pitch;
+      for (int x = 0; x < sa->w * 4; ++x)
+        if (x % 4 != 3) total += std::abs(int(pa[x]) - int(pb[x]));
+    }
+    total /= 3.0 * sa->w * sa->h;
+  }
+  SDL_FreeSurface(sa);
+  SDL_FreeSurface(sb);
+  return total;
+}
+
+bool isBlank(const fs::path& png) {
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  if (!raw) return true;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  bool blank = true;
+  const auto first = reinterpret_cast<const std::uint32_t*>(s->pixels)[0];
+  for (int y = 0; y < s->h && blank; y += 7)
+    for (int x = 0; x < s->w && blank; x += 7)
+      blank = (reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x]) == first;
+  SDL_FreeSurface(s);
+  return blank;
+}
+
+// The window shows what the headless run draws at the same game time (GL and software blending may differ by one).
+TEST(Window, TheRealBinaryDrawsInAWindowUnderXvfb) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path windowShot = scratch("window.png"), headlessShot = scratch("headless.png");
+  fs::remove(windowShot);
+  const std::string script = writeScript("window.txt", "1500 screenshot " + windowShot.string() + "\n1600 quit\n");
+  const ProgramRun r = runGlomble("--seed 3 --data-dir " + scratch("data-w").string() + " --window 1280x720 --script " + script,
+                           "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(fs::exists(windowShot)) << r.output;
+  const std::string headless = writeScript("headless.txt", "1500 screenshot " + headlessShot.string() + "\n1600 quit\n");
+  ASSERT_EQ(runGlomble("--headless --seed 3 --data-dir " + scratch("data-h").string() + " --window 1280x720 --script " +
+                       headless).exitCode, 0);
+  EXPECT_FALSE(isBlank(windowShot));
+  const double diff = meanDifference(windowShot, headlessShot);
+  EXPECT_GE(diff, 0) << "the screenshots differ in size";
+  EXPECT_LT(diff, 3.0);
+}
+
+}  // namespace

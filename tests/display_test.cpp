@@ -1,0 +1,220 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.hpp"
+#include "engine/display/transition.hpp"
+#include "tests/support/display_fixture.hpp"
+
+using namespace engine;
+using testing_support::DisplayFixture;
+
+namespace {
+
+struct SequenceCase {
+  const char* what;
+  Sequence seq;
+  double elapsedMs;
+  int frame;  // expected frame number
+};
+
+TEST(SpriteSequences, FrameSelectedByElapsedTime) {
+  const Sequence comet{"Cometa", 1, 50, 8000, 0};
+  const Sequence eating{"A2", 26, 25, 1000, 1};
+  const Sequence waterfall{"Cascadai", 1, 24, 500, 0};
+  const SequenceCase cases[] = {
+      {"start", comet, 0, 1},
+      {"one frame of 160 ms", comet, 160, 2},
+      {"last frame in view", comet, 4960 - 1, 31},
+      {"first empty frame", comet, 4960, 32},
+      {"last frame of the loop", comet, 7999, 50},
+      {"looped", comet, 8000, 1},
+      {"played once, midway", eating, 520, 26 + 13},
+      {"played once, ends on its last frame", eating, 1000, 50},
+      {"played once, stays there", eating, 60000, 50},
+      {"shorter than a display frame skips frames", waterfall, 1000.0 / 30, 2},
+      {"two display frames", waterfall, 2000.0 / 30, 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.seq.start + sequenceFrameOffset(c.seq, c.elapsedMs), c.frame) << c.what;
+}
+
+// A sheet of two frames: a full red square and a trimmed blue one in the lower right of its box.
+struct SheetFiles {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "glomble-display-test";
+  SheetFiles() {
+    std::filesystem::create_directories(dir);
+    write("sheet.png", 1);
+    write("sheet@2x.png", 2);
+    write("plain.png", 1, 30, 20);
+    write("plain@2x.png", 2, 30, 20);
+  }
+  // 24×12 units: frame 1 at (0,0) 10×10 red, frame 2 at (12,0) 4×4 blue.
+  void write(const char* name, int k, int w = 24, int h = 12) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w * k, h * k, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0x00000000);
+    SDL_Rect red{0, 0, 10 * k, 10 * k}, blue{12 * k, 0, 4 * k, 4 * k};
+    SDL_FillRect(s, &red, 0xFFFF0000);
+    SDL_FillRect(s, &blue, 0xFF0000FF);
+    IMG_SavePNG(s, (dir / name).c_str());
+    SDL_FreeSurface(s);
+  }
+  static SheetData data() {
+    SheetData d;
+    d.sheetWidth = 24;
+    d.sheetHeight = 12;
+    d.frames.push_back({0, 0, 10, 10});
+    d.frames.push_back({12, 0, 4, 4, true, 6, 6, 10, 10});
+    return d;
+  }
+};
+
+class SpriteDrawing : public ::testing::TestWithParam<double> {};
+
+TEST_P(SpriteDrawing, TrimmedFrameSitsAtItsOffsetAtEitherResolution) {
+  SheetFiles files;
+  DisplayFixture f(40, 40, GetParam(), files.dir.string());
+  auto sheet = f.display.newImageSheet("sheet.png", SheetFiles::data());
+  auto sprite = f.display.newSprite(nullptr, sheet, {{"a", 1, 2, 1000, 0}});
+  sprite->anchorX = sprite->anchorY = 0;
+  EXPECT_DOUBLE_EQ(sprite->width(), 10);
+  const int k = static_cast<int>(GetParam());
+  EXPECT_EQ(f.pixel(5 * k, 5 * k), 0xFF0000u);  // frame 1 fills the box
+  sprite->setSequence("a");
+  sprite->play();
+  f.runUntil(600);  // frame 2
+  EXPECT_EQ(sprite->frame(), 2);
+  EXPECT_EQ(f.pixel(2 * k, 2 * k), 0x000000u);  // trimmed away
+  EXPECT_EQ(f.pixel(7 * k, 7 * k), 0x0000FFu);  // at its offset
+  EXPECT_EQ(f.pixel(11 * k, 11 * k), 0x000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndDouble, SpriteDrawing, ::testing::Values(1.0, 2.0));
+
+TEST(Resources, DoubleResolutionFromAScaleOf1_3) {
+  SheetFiles files;
+  struct Case {
+    double scale;
+    int expectPixels;
+  } cases[] = {{0.9, 30}, {1.0, 30}, {1.29, 30}, {1.3, 60}, {1.35, 60}, {1.71, 60}};
+  for (const auto& c : cases) {
+    Resources res(nullptr, files.dir.string(), c.scale);
+    const auto tex = res.image("plain.png");
+    EXPECT_EQ(tex->pixelWidth, c.expectPixels) << "scale " << c.scale;
+    EXPECT_DOUBLE_EQ(tex->width, 30) << "the content size stays the same at scale " << c.scale;
+  }
+}
+
+TEST(Resources, MissingImageLogsAndDrawsAMagentaBox) {
+  setLogQuiet(true);
+  clearLoggedErrors();
+  DisplayFixture f(40, 40, 1.0, "/nonexistent");
+  auto img = f.display.newImage(nullptr, "nothing.png", 20, 20);
+  img->x = img->y = 10;
+  ASSERT_FALSE(loggedErrors().empty());
+  EXPECT_NE(loggedErrors().back().find("nothing.png"), std::string::npos);
+  EXPECT_EQ(f.pixel(10, 10), 0xFF00FFu);
+  setLogQuiet(false);
+}
+
+TEST(DisplayTree, RemovingAGroupEmptiesTheHandlesOfEverythingInIt) {
+  DisplayFixture f;
+  auto g = f.display.newGroup();
+  Handle<Rect> child = f.display.newRect(g.get(), 0, 0, 10, 10);
+  auto inner = f.display.newGroup(g.get());
+  Handle<Circle> deep = f.display.newCircle(inner.get(), 0, 0, 5);
+  Handle<Group> group = g;
+  g.reset();
+  inner.reset();
+  ASSERT_TRUE(child);
+  group.remove();
+  EXPECT_FALSE(child);
+  EXPECT_FALSE(deep);
+  EXPECT_FALSE(group);
+  group.remove();  // removing what is gone does nothing
+  child.remove();
+}
+
+TEST(DisplayTree, DrawingOrderMoves) {
+  DisplayFixture f;
+  auto g = f.display.newGroup();
+  auto a = f.display.newRect(g.get(), 0, 0, 1, 1);
+  auto b = f.display.newRect(g.get(), 0, 0, 1, 1);
+  auto c = f.display.newRect(g.get(), 0, 0, 1, 1);
+  a->toFront();
+  EXPECT_EQ(g->children().back(), a);
+  c->toBack();
+  EXPECT_EQ(g->children().front(), c);
+  g->insert(0, b);
+  EXPECT_EQ(g->children().front(), b);
+  EXPECT_EQ(g->numChildren(), 3u);
+}
+
+TEST(DisplayTree, ContentBoundsFollowAnchorRotationAndScale) {
+  DisplayFixture f;
+  auto r = f.display.newRect(nullptr, 100, 100, 50, 20);
+  r->anchorX = 0;
+  r->anchorY = 0;
+  auto b = r->contentBounds();
+  EXPECT_DOUBLE_EQ(b.xMin, 100);
+  EXPECT_DOUBLE_EQ(b.xMax, 150);
+  r->rotation = 90;  // turns clockwise about its top-left corner
+  b = r->contentBounds();
+  EXPECT_NEAR(b.xMin, 80, 1e-9);
+  EXPECT_NEAR(b.xMax, 100, 1e-9);
+  EXPECT_NEAR(b.yMax, 150, 1e-9);
+  auto g = f.display.newGroup();
+  g->xScale = g->yScale = 2;
+  g->x = 10;
+  auto inside = f.display.newRect(g.get(), 5, 5, 10, 10);
+  b = inside->contentBounds();
+  EXPECT_DOUBLE_EQ(b.xMin, 10 + 2 * 0);
+  EXPECT_DOUBLE_EQ(b.xMax, 10 + 2 * 10);
+}
+
+TEST(DisplayTree, RepeatingFillTilesTheRectangle) {
+  SheetFiles files;
+  DisplayFixture f(40, 40, 1.0, files.dir.string());
+  // The sheet image (24×12: red square at its left, blue at 12..16) repeated at half scale: tiles of 20×10.
+  auto r = f.display.newRect(nullptr, 0, 0, 40, 20);
+  r->anchorX = r->anchorY = 0;
+  r->imageFill = ImageFill{f.resources.image("sheet.png"), 0.5, 0.5, 0, 0};
+  // One tile is centred on the rectangle: columns start at 10 and 30, rows at 5 and 15.
+  struct Probe {
+    int x, y;
+    std::uint32_t colour;
+  } probes[] = {{12, 7, 0xFF0000u}, {32, 7, 0xFF0000u}, {12, 17, 0xFF0000u}, {21, 7, 0x0000FFu}, {27, 7, 0x000000u},
+                {2, 2, 0x000000u}};
+  for (const auto& p : probes) EXPECT_EQ(f.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST(Texts, MeasuredSizeGrowsWithTheText) {
+  DisplayFixture f;
+  auto shortText = f.display.newText(nullptr, "1", 0, 0, "DejaVu Sans", 20);
+  auto longText = f.display.newText(nullptr, "1234567", 0, 0, "DejaVu Sans", 20);
+  EXPECT_GT(shortText->width(), 0);
+  EXPECT_GT(longText->width(), 5 * shortText->width());
+  EXPECT_GT(longText->height(), 15);
+  longText->setText("1");
+  EXPECT_DOUBLE_EQ(longText->width(), shortText->width());
+}
+
+TEST(DisplayTweens, TweenOfAnObjectEndsWhenTheObjectIsRemoved) {
+  DisplayFixture f;
+  auto r = f.display.newRect(nullptr, 0, 0, 10, 10);
+  bool completed = false;
+  TweenOptions o;
+  o.timeMs = 500;
+  o.onComplete = [&] { completed = true; };
+  tweenTo(r, {{Prop::X, 100.0}, {Prop::Alpha, 0.0}}, o);
+  f.runUntil(250);
+  EXPECT_GT(r->x, 0);
+  EXPECT_LT(r->alpha, 1);
+  r->removeSelf();
+  f.runUntil(1000);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(f.core.tweens.size(), 0u);
+}
+
+}  // namespace

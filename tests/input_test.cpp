@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/display_fixture.hpp"
+
+using namespace engine;
+using testing_support::DisplayFixture;
+
+namespace {
+
+// Two overlapping squares; each records the phases it gets and consumes as told.
+struct Stack : DisplayFixture {
+  std::shared_ptr<Rect> below, above;
+  std::string log;
+  bool aboveConsumes = true;
+  Stack() {
+    below = display.newRect(nullptr, 100, 100, 100, 100);
+    above = display.newRect(nullptr, 100, 100, 60, 60);
+    below->touch = [this](const TouchEvent& e) {
+      log += std::string("below:") + phaseName(e.phase) + " ";
+      return true;
+    };
+    above->touch = [this](const TouchEvent& e) {
+      log += std::string("above:") + phaseName(e.phase) + " ";
+      return aboveConsumes;
+    };
+  }
+};
+
+TEST(Touch, ConsumedTouchStopsAtTheTop) {
+  Stack s;
+  s.input.touch(TouchPhase::Began, 100, 100);
+  EXPECT_EQ(s.log, "above:began ");
+}
+
+TEST(Touch, UnconsumedTouchReachesTheObjectBelow) {
+  Stack s;
+  s.aboveConsumes = false;
+  s.input.touch(TouchPhase::Began, 100, 100);
+  EXPECT_EQ(s.log, "above:began below:began ");
+}
+
+TEST(Touch, ObjectsWithoutAListenerAndInvisibleOnesLetTouchesThrough) {
+  Stack s;
+  auto plain = s.display.newRect(nullptr, 100, 100, 200, 200);  // on top, no listener
+  auto tapDown = [&] {
+    s.log.clear();
+    s.input.touch(TouchPhase::Began, 100, 100);
+    const std::string got = s.log;
+    s.input.touch(TouchPhase::Cancelled, 100, 100);
+    return got;
+  };
+  s.above->isVisible = false;
+  EXPECT_EQ(tapDown(), "below:began ");
+  s.above->isVisible = true;
+  s.above->alpha = 0;
+  EXPECT_EQ(tapDown(), "below:began ");
+  s.above->isHitTestable = true;
+  EXPECT_EQ(tapDown(), "above:began ");
+}
+
+TEST(Touch, EdgesCountAsInside) {
+  Stack s;
+  s.input.touch(TouchPhase::Began, 130, 130);  // the above square's bottom-right corner
+  EXPECT_EQ(s.log, "above:began ");
+}
+
+TEST(Touch, FocusSendsEveryLaterEventToItsHolder) {
+  Stack s;
+  s.above->touch = [&](const TouchEvent& e) {
+    s.log += std::string("above:") + phaseName(e.phase) + " ";
+    if (e.phase == TouchPhase::Began) s.input.setFocus(s.above, e.id);
+    return true;
+  };
+  s.input.touch(TouchPhase::Began, 100, 100);
+  s.input.touch(TouchPhase::Moved, 500, 500);  // far outside both
+  s.input.touch(TouchPhase::Ended, 140, 140);  // over the one below only
+  EXPECT_EQ(s.log, "above:began above:moved above:ended ");
+}
+
+TEST(Touch, ARemovedFocusHolderLetsGo) {
+  Stack s;
+  s.above->touch = [&](const TouchEvent& e) {
+    s.log += std::string("above:") + phaseName(e.phase) + " ";
+    if (e.phase == TouchPhase::Began) s.input.setFocus(s.above, e.id);
+    return true;
+  };
+  s.input.touch(TouchPhase::Began, 100, 100);
+  s.above->removeSelf();
+  s.above.reset();
+  EXPECT_FALSE(s.input.hasFocus(0));
+  s.input.touch(TouchPhase::Ended, 100, 100);
+  EXPECT_EQ(s.log, "above:began below:ended ");
+}
+
+TEST(Touch, ModalLayerTakesNewTouchesButAnOlderTouchKeepsItsFocus) {
+  Stack s;
+  s.input.setMultitouch(true);
+  s.below->touch = [&](const TouchEvent& e) {
+    s.log += std::string("below:") + phaseName(e.phase) + " ";
+    if (e.phase == TouchPhase::Began) s.input.setFocus(s.below, e.id);
+    return true;
+  };
+  s.input.touch(TouchPhase::Began, 60, 60, 1);  // on `below` only, before the overlay
+  auto overlay = s.display.newGroup();
+  auto panel = s.display.newRect(overlay.get(), 700, 100, 100, 100);
+  panel->touch = [&](const TouchEvent& e) {
+    s.log += std::string("panel:") + phaseName(e.phase) + " ";
+    return true;
+  };
+  s.input.pushModal(overlay);
+  s.input.touch(TouchPhase::Began, 100, 100, 2);  // below the overlay, outside its panel: swallowed
+  s.input.touch(TouchPhase::Began, 700, 100, 3);
+  s.input.touch(TouchPhase::Ended, 60, 60, 1);
+  EXPECT_EQ(s.log, "below:began panel:began below:ended ");
+  s.log.clear();
+  s.input.popModal(overlay.get());
+  s.input.touch(TouchPhase::Began, 60, 60, 4);
+  EXPECT_EQ(s.log, "below:began ");
+}
+
+TEST(Touch, ModalLayerBlocksEvenWhileFadingIn) {
+  Stack s;
+  auto overlay = s.display.newGroup();
+  overlay->alpha = 0;
+  s.input.pushModal(overlay);
+  s.input.touch(TouchPhase::Began, 100, 100);
+  EXPECT_EQ(s.log, "");
+}
+
+TEST(Touch, BlockedInputIgnoresNewTouchesOnly) {
+  Stack s;
+  s.input.setMultitouch(true);
+  s.input.touch(TouchPhase::Began, 100, 100, 1);
+  s.input.setBlocked(true);
+  s.input.touch(TouchPhase::Began, 100, 100, 2);
+  s.input.touch(TouchPhase::Ended, 100, 100, 2);
+  s.input.touch(TouchPhase::Ended, 100, 100, 1);
+  EXPECT_EQ(s.log, "above:began above:ended ");
+}
+
+TEST(Touch, SecondFingerNeedsMultitouch) {
+  Stack s;
+  s.input.touch(TouchPhase::Began, 100, 100, 1);
+  s.input.touch(TouchPhase::Began, 100, 100, 2);
+  EXPECT_EQ(s.log, "above:began ");
+  s.input.setMultitouch(true);
+  s.input.touch(TouchPhase::Began, 100, 100, 3);
+  EXPECT_EQ(s.log, "above:began above:began ");
+}
+
+TEST(Touch, HitTestFollowsRotationAndMasks) {
+  Stack s;
+  s.below->removeSelf();
+  s.above->anchorX = s.above->anchorY = 0;
+  s.above->x = 300;
+  s.above->y = 300;
+  s.above->rotation = 90;  // now covers x 240..300, y 300..360
+  s.input.touch(TouchPhase::Began, 330, 310, 0);
+  s.input.touch(TouchPhase::Ended, 330, 310, 0);
+  EXPECT_EQ(s.log, "");
+  s.input.touch(TouchPhase::Began, 250, 350, 0);
+  EXPECT_EQ(s.log, "above:began ");
+  s.input.touch(TouchPhase::Ended, 250, 350, 0);
+  s.log.clear();
+  auto masked = s.display.newGroup();
+  masked->clip = Group::Clip{0, 0, 20, 20};
+  masked->insert(s.above);
+  s.input.touch(TouchPhase::Began, 250, 350, 0);
+  EXPECT_EQ(s.log, "");
+}
+
+TEST(Keys, ListenersSeeNameAndPhase) {
+  DisplayFixture f;
+  std::string log;
+  f.input.addKeyListener([&](const KeyEvent& k) {
+    log += k.keyName + ":" + k.phase + " ";
+    return true;
+  });
+  f.input.key("escape", "down");
+  f.input.key("escape", "up");
+  EXPECT_EQ(log, "escape:down escape:up ");
+}
+
+}  // namespace

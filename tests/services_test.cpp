@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/device_info.hpp"
+#include "engine/platform/wall_clock.hpp"
+
+namespace {
+
+using engine::WallClock;
+
+// "%x" in the "C" locale is MM/DD/YY; the day is reckoned in UTC so the results don't depend on the host.
+class SetClock : public ::testing::Test {
+protected:
+  SetClock() {
+    std::setlocale(LC_TIME, "C");
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+  }
+  WallClock clock;
+};
+
+TEST_F(SetClock, TodayIsTheSetDayAsTheLocaleWritesIt) {
+  const std::pair<const char*, const char*> days[] = {
+      {"2024-03-05", "03/05/24"}, {"2024-02-29", "02/29/24"}, {"1999-12-31", "12/31/99"}, {"2030-01-01", "01/01/30"}};
+  for (const auto& [date, text] : days) {
+    SCOPED_TRACE(date);
+    ASSERT_TRUE(clock.setToday(date));
+    EXPECT_EQ(clock.todayText(), text);
+  }
+}
+
+TEST_F(SetClock, TheDayCanBeMovedInTheMiddleOfARun) {
+  ASSERT_TRUE(clock.setToday("2024-12-31"));
+  const std::int64_t before = clock.nowSeconds();
+  EXPECT_EQ(clock.todayText(), "12/31/24");
+  clock.advanceDays(1);
+  EXPECT_EQ(clock.todayText(), "01/01/25");
+  EXPECT_EQ(clock.nowSeconds() - before, 86400);
+  clock.advanceDays(-2);
+  EXPECT_EQ(clock.todayText(), "12/30/24");
+
+  clock.setNow(0);
+  EXPECT_EQ(clock.nowSeconds(), 0);
+  EXPECT_EQ(clock.todayText(), "01/01/70");
+}
+
+// São Paulo turned its clocks back from midnight to 23:00 on 2019-02-17: that day had 25 hours.
+TEST_F(SetClock, AMovedDayLandsOnTheNextDateAcrossADaylightSavingChange) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/America/Sao_Paulo")) GTEST_SKIP() << "no time zone data";
+  ::setenv("TZ", "America/Sao_Paulo", 1);
+  ::tzset();
+  ASSERT_TRUE(clock.setToday("2019-02-16"));
+  clock.advanceDays(1);
+  EXPECT_EQ(clock.todayText(), "02/17/19");
+}
+
+TEST_F(SetClock, BadDatesAreRejectedAndChangeNothing) {
+  ASSERT_TRUE(clock.setToday("2024-03-05"));
+  for (const char* bad : {"", "2024-3-5", "24-03-05", "2024/03/05", "2024-03-05x", " 2024-03-05", "2024-13-01",
+                          "2024-00-10", "2024-02-30", "2023-02-29", "2024-04-31", "2024-03-00", "abcd-ef-gh",
+                          "2024-0a-05"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(clock.setToday(bad));
+    EXPECT_EQ(clock.todayText(), "03/05/24");
+  }
+}
+
+TEST(HeapReading, CountsLargeBlocksToo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer has its own allocator";
+#endif
+  const std::size_t before = engine::heapBytesInUse();
+  constexpr std::size_t kBytes = 8 << 20;  // far above the size that glibc maps on its own
+  auto block = std::make_unique<char[]>(kBytes);
+  EXPECT_GE(engine::heapBytesInUse(), before + kBytes);
+  block.reset();
+  EXPECT_LT(engine::heapBytesInUse(), before + kBytes);
+}
+
+TEST(DeviceInfo, TheDesktopIsASimulatorUntilToldOtherwise) {
+  const engine::DeviceInfo plain = engine::makeDeviceInfo(std::nullopt, false, std::nullopt);
+  EXPECT_EQ(plain.modelName, "Desktop");
+  EXPECT_EQ(plain.environment, "simulator");
+  EXPECT_FALSE(plain.displayInchesWidth);
+  EXPECT_FALSE(plain.displayInchesHeight);
+
+  const engine::DeviceInfo phone = engine::makeDeviceInfo("Nexus 7", true, std::pair{6.2, 3.5});
+  EXPECT_EQ(phone.modelName, "Nexus 7");
+  EXPECT_EQ(phone.environment, "device");
+  EXPECT_EQ(phone.displayInchesWidth, 6.2);
+  EXPECT_EQ(phone.displayInchesHeight, 3.5);
+}
+
+}  // namespace

@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/game.hpp"
+#include "shell/buttons.hpp"
+#include "shell/common_libs.hpp"
+#include "shell/device.hpp"
+#include "shell/functions.hpp"
+#include "shell/game_state.hpp"
+#include "shell/sfx.hpp"
+#include "shell/value_store.hpp"
+#include "tests/support/game_harness.hpp"
+
+using testing_support::Harness;
+using testing_support::HarnessOptions;
+
+namespace {
+
+HarnessOptions withMenuStandIn() {
+  HarnessOptions o;
+  o.standIns = {"menu"};
+  return o;
+}
+
+TEST(StartUp, FirstStartCreatesEveryValueFile) {
+  Harness h(withMenuStandIn());
+  h.runUntil(2000);
+  const std::string today = h.rt().wallClock().todayText();
+  const std::map<std::string, std::string> expected = {
+      {"furthestLVL.data", "1"}, {"jugadas.data", "0"},  {"karmaPoints.data", "0"},
+      {"lives.data", "0"},       {"rate.data", "NO"},    {"resumeLVL.data", "1"},
+      {"show_ads.data", "true"}, {"video.fecha", today}, {"video.num", "0"},
+  };
+  std::vector<std::string> names;
+  for (const auto& [name, content] : expected) {
+    names.push_back(name);
+    EXPECT_EQ(h.file(name), content) << name;
+  }
+  EXPECT_EQ(h.files(), names);
+  EXPECT_EQ(shell::game().lives, 1);
+  EXPECT_EQ(shell::game().karmaPoints, 0);
+  const auto& requests = h.rt().scenes().requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[0], std::make_pair(0.0, std::string("splash")));
+  EXPECT_EQ(requests[1].second, "menu");
+  EXPECT_NEAR(requests[1].first, 1400, 1000.0 / 30);
+}
+
+struct StoredCase {
+  const char* file;
+  const char* stored;
+  const char* value;            // what start-up makes of it, as text
+  const char* fileAfter;        // the file's content afterwards
+};
+
+std::string valueOf(const std::string& file) {
+  const shell::GameState& g = shell::game();
+  if (file == "jugadas.data") return std::to_string(g.jugadas);
+  if (file == "lives.data") return std::to_string(g.lives);
+  if (file == "karmaPoints.data") return std::to_string(g.karmaPoints);
+  if (file == "resumeLVL.data") return std::to_string(g.resumeLVL);
+  if (file == "furthestLVL.data") return std::to_string(g.furthestLVL);
+  if (file == "rate.data") return g.rate;
+  if (file == "show_ads.data") return g.show_ads;
+  if (file == "video.num") return std::to_string(g.numViews);
+  return "?";
+}
+
+TEST(StartUp, StoredTextsAndTheValuesMadeOfThem) {
+  const std::string twenty = "12345678901234567890";
+  const std::string binary("\x01\xff\x00\x7f", 4);
+  const StoredCase cases[] = {
+      {"jugadas.data", "5", "5", "5"},
+      {"jugadas.data", "", "0", "0"},
+      {"jugadas.data", "abc", "0", "0"},
+      {"jugadas.data", "-3", "0", "0"},
+      {"jugadas.data", "007", "7", "007"},
+      {"jugadas.data", "1e3", "1000", "1e3"},
+      {"jugadas.data", "-0", "0", "0"},
+      {"jugadas.data", twenty.c_str(), "0", "0"},
+      {"jugadas.data", binary.c_str(), "0", "0"},
+      {"lives.data", "0", "1", "0"},
+      {"lives.data", " 4 ", "4", " 4 "},
+      {"lives.data", "", "1", ""},
+      {"lives.data", "-1", "1", "-1"},
+      {"karmaPoints.data", "150000", "150000", "150000"},
+      {"karmaPoints.data", "-5", "0", "-5"},
+      {"karmaPoints.data", "lots", "0", "lots"},
+      {"resumeLVL.data", "21", "21", "21"},
+      {"resumeLVL.data", "0", "1", "1"},
+      {"resumeLVL.data", "abc", "1", "1"},
+      {"furthestLVL.data", "0", "1", "1"},
+      {"furthestLVL.data", "7", "7", "7"},
+      {"furthestLVL.data", "far", "1", "1"},
+      {"rate.data", "", "NO", "NO"},
+      {"rate.data", "0", "NO", "NO"},
+      {"rate.data", "SI", "SI", "SI"},
+      {"show_ads.data", "false", "false", "false"},
+      {"show_ads.data", "", "true", "true"},
+      {"video.num", "2", "2", "2"},
+      {"video.num", "abc", "0", "abc"},
+  };
+  for (const auto& c : cases) {
+    HarnessOptions o = withMenuStandIn();
+    o.files[c.file] = std::string(c.stored, c.file == std::string("jugadas.data") && c.stored == binary.c_str() ? 4 : std::strlen(c.stored));
+    if (std::string(c.file) == "video.num") o.files["video.fecha"] = "01/02/26";
+    Harness h(o);
+    EXPECT_EQ(valueOf(c.file), c.value) << c.file << " holding \"" << c.stored << "\"";
+    EXPECT_EQ(h.file(c.file), c.fileAfter) << c.file << " holding \"" << c.stored << "\"";
+  }
+}
+
+TEST(StartUp, AnEarlierVideoDayIsKeptAndAnEmptyOneBecomesToday) {
+  {
+    HarnessOptions o = withMenuStandIn();
+    o.files = {{"video.fecha", "01/02/26"}, {"video.num", "2"}};
+    Harness h(o);
+    EXPECT_EQ(shell::game().video, "01/02/26");
+    EXPECT_EQ(shell::game().numViews, 2);
+  }
+  HarnessOptions o = withMenuStandIn();
+  o.files = {{"video.fecha", "0"}, {"video.num", "2"}};
+  Harness h(o);
+  EXPECT_EQ(shell::game().video, h.rt().wallClock().todayText());
+  EXPECT_EQ(shell::game().numViews, 0);
+  EXPECT_EQ(h.file("video.num"), "0");
+}
+
+TEST(StartUp, ADirectoryInAValueFilesPlaceDoesNotStopTheStart) {
+  HarnessOptions o = withMenuStandIn();
+  o.start = false;
+  Harness h(o);
+  std::filesystem::create_directories(h.dataDir() / "lives.data");
+  app::CommandLine cl;
+  app::startGame(h.rt(), cl);
+  EXPECT_EQ(shell::game().lives, 1);
+  h.runFor(500);
+  EXPECT_EQ(h.scene(), "splash");
+}
+
+TEST(StartUp, SimulatorUsesTheSystemFontAndDebugStaysOff) {
+  Harness h(withMenuStandIn());
+  EXPECT_EQ(shell::game().fontName, "DejaVu Sans");
+  EXPECT_FALSE(shell::game().modo_debug);
+  EXPECT_EQ(h.console(), "");
+  HarnessOptions o = withMenuStandIn();
+  o.device = true;
+  o.model = "Pixel";
+  Harness phone(o);
+  EXPECT_EQ(shell::game().fontName, "Fredoka One");
+}
+
+TEST(StartUp, DebugFlagShowsTheLogAndTheMemoryMonitor) {
+  HarnessOptions o = withMenuStandIn();
+  o.debug = true;
+  Harness h(o);
+  EXPECT_TRUE(shell::game().modo_debug);
+  h.runUntil(15100);
+  EXPECT_NE(h.console().find("Desktop\t\n"), std::string::npos) << h.console();
+  EXPECT_NE(h.console().find("[SFX] Master volume 1\t\n"), std::string::npos);
+  EXPECT_NE(h.console().find("MEMORY = "), std::string::npos);
+  EXPECT_NE(h.console().find(" KB\tTEXTURE = "), std::string::npos);
+}
+
+TEST(ValueStore, FileFormat) {
+  Harness h(withMenuStandIn());
+  valueStore::storeValue("karmaPoints.data", 150000);
+  EXPECT_EQ(h.file("karmaPoints.data"), "150000");
+  EXPECT_EQ(valueStore::readValue("karmaPoints.data"), "150000");
+  valueStore::storeValue("rate.data", "SI");
+  EXPECT_EQ(h.file("rate.data"), "SI");
+  valueStore::storeValue("lives.data", -1);
+  EXPECT_EQ(h.file("lives.data"), "-1");
+  EXPECT_EQ(valueStore::readValue("never.data"), "0");
+  EXPECT_EQ(h.file("never.data"), "0");
+  std::ofstream(h.dataDir() / "empty.data").close();
+  EXPECT_EQ(valueStore::readValue("empty.data"), "");
+}
+
+TEST(ValueStore, NumbersAreWholeDecimalTexts) {
+  struct Case {
+    const char* text;
+    std::optional<long long> whole;
+  } cases[] = {{"3", 3},         {" 12 ", 12},     {"-1", -1},          {"007", 7},        {"1e3", 1000},
+               {"2.5", 2},       {"", std::nullopt}, {"abc", std::nullopt}, {"1x", std::nullopt},
+               {"0x10", std::nullopt}, {"inf", std::nullopt}, {"12345678901234567890", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(valueStore::wholeNumber(c.text), c.whole) << c.text;
+}
+
+struct DeviceCase {
+  const char* model;
+  const char* environment;
+  std::optional<std::pair<double, double>> inches;
+  device::Profile expected;  // isSimulator, isApple, is_iPad, is_iPhone, isAndroid, isTablet
+};
+
+TEST(DeviceProfile, Flags) {
+  const DeviceCase cases[] = {
+      {"iPad", "device", std::nullopt, {false, true, true, false, false, false}},
+      {"iPod touch", "device", std::nullopt, {false, true, false, true, false, false}},
+      {"Nexus", "device", std::make_pair(5.0, 3.0), {false, false, false, false, true, false}},
+      {"Nexus", "device", std::make_pair(5.1, 3.0), {false, false, false, false, true, true}},
+      {"Nexus", "device", std::make_pair(3.0, 6.2), {false, false, false, false, true, true}},
+      {"Nexus", "simulator", std::make_pair(9.0, 9.0), {true, false, false, false, true, false}},
+      {"ipad", "device", std::make_pair(9.0, 9.0), {false, false, false, false, true, true}},
+      {"Desktop", "device", std::nullopt, {false, false, false, false, true, false}},
+  };
+  for (const auto& c : cases) {
+    const device::Profile p = device::classify(c.model, c.environment, c.inches);
+    const auto& e = c.expected;
+    EXPECT_EQ(std::tie(p.isSimulator, p.isApple, p.is_iPad, p.is_iPhone, p.isAndroid, p.isTablet),
+              std::tie(e.isSimulator, e.isApple, e.is_iPad, e.is_iPhone, e.isAndroid, e.isTablet))
+        << c.model << " " << c.environment;
+  }
+  device::reset();
+  device::load("iPad", "device", std::nullopt);
+  EXPECT_TRUE(device::load("Nexus", "simulator", std::nullopt).is_iPad) << "the first load fixes the profile";
+}
+
+struct Sounds : Harness {
+  Sounds() : Harness(withMenuStandIn()) { runUntil(200); }  // the audio set-up has run
+  int play(const engine::Sound& s, int from = 2) {
+    engine::PlayOptions o;
+    o.channel = from;
+    return sfx::play(s, o) ? o.channel : 0;
+  }
+};
+
+TEST(SoundBank, EffectsTakeTheFirstFreeChannelFromTheOneAskedFor) {
+  Sounds s;
+  const auto& fx = sfx::effects();
+  ASSERT_TRUE(fx.coinSound) << "the sound files are made by the build";
+  EXPECT_EQ(s.play(fx.coinSound), 2);
+  EXPECT_EQ(s.play(fx.bounceSound), 3);
+  EXPECT_EQ(s.play(fx.tapSound), 4);
+  auto& audio = s.rt().audio();
+  audio.pause(2);
+  audio.stop(3);
+  EXPECT_EQ(s.play(fx.tapSound), 3) << "a paused channel counts as busy";
+}
+
+TEST(SoundBank, ChannelSixHeldByTheLoopIsSkipped) {
+  Sounds s;
+  const auto& fx = sfx::effects();
+  engine::PlayOptions loop;
+  loop.channel = 6;
+  loop.loops = -1;
+  ASSERT_TRUE(sfx::play(fx.ufo, loop));
+  for (int i = 0; i < 4; ++i) s.play(fx.coinSound);
+  EXPECT_EQ(s.play(fx.coinSound), 7);
+}
+
+TEST(SoundBank, SwitchesSilenceEffectsAndTracks) {
+  Sounds s;
+  auto& audio = s.rt().audio();
+  EXPECT_TRUE(audio.isChannelPlaying(1)) << "the background music started 100 ms after start-up";
+  EXPECT_DOUBLE_EQ(audio.volume(1), 0.6);
+  EXPECT_DOUBLE_EQ(audio.volume(5), 0.8);
+  shell::game().soundOn = 0;
+  EXPECT_EQ(s.play(sfx::effects().coinSound), 0);
+  EXPECT_FALSE(audio.isChannelActive(2));
+  shell::game().musicOn = 0;
+  audio.stop(1);
+  sfx::playTrack(2);
+  EXPECT_FALSE(audio.isChannelActive(1));
+}
+
+TEST(Keys, ActOnReleaseOnlyAndBackInTheSplashGoesToTheMenu) {
+  Harness h(withMenuStandIn());
+  h.runUntil(600);
+  ASSERT_EQ(h.scene(), "splash");
+  h.rt().key("back", "down");
+  h.runFor(100);
+  EXPECT_EQ(h.scene(), "splash");
+  h.rt().key("back", "up");
+  h.runFor(100);
+  EXPECT_EQ(h.scene(), "menu");
+  h.runUntil(3000);
+  // The splash's own timer was cancelled when it hid: the menu was asked for once.
+  int menus = 0;
+  for (const auto& r : h.rt().scenes().requests()) menus += r.second == "menu";
+  EXPECT_EQ(menus, 1);
+}
+
+TEST(Keys, MenuKeyInTheSplashHasNoPreviousScene) {
+  Harness h(withMenuStandIn());
+  h.runUntil(600);
+  h.key("m");
+  h.runFor(100);
+  EXPECT_EQ(h.scene(), "splash");
+}
+
+TEST(Keys, BackInTheMenuAsksWhetherToQuit) {
+  Harness h(withMenuStandIn());
+  h.runUntil(3000);
+  ASSERT_EQ(h.scene(), "menu");
+  h.key("escape");
+  auto* alert = h.rt().dialogs().openAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title, "Quit game");
+  EXPECT_EQ(alert->message, "Do you want to Leave the Game?");
+  EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Yes", "No"}));
+  h.rt().dialogs().answer(2);
+  EXPECT_FALSE(h.rt().quitRequested());
+  h.key("escape");
+  h.rt().dialogs().answer(1);
+  EXPECT_TRUE(h.rt().quitRequested());
+}
+
+TEST(Keys, VolumeIsClampedAndOneBarIsShown) {
+  Harness h(withMenuStandIn());
+  h.runUntil(300);
+  auto& audio = h.rt().audio();
+  h.key("+");
+  auto first = common_libs::barra_volumen();
+  ASSERT_TRUE(first);
+  h.key("volumeUp");
+  EXPECT_FALSE(first) << "a later press replaces the bar";
+  EXPECT_DOUBLE_EQ(audio.volume(), 1.0);
+  EXPECT_DOUBLE_EQ(common_libs::barra_volumen()->width(), 140);
+  for (int i = 0; i < 7; ++i) h.key("numPad-");
+  EXPECT_DOUBLE_EQ(audio.volume(), 0.0);
+  EXPECT_DOUBLE_EQ(common_libs::barra_volumen()->width(), 0);
+  EXPECT_TRUE(common_libs::skin());
+  h.runFor(1600);
+  EXPECT_DOUBLE_EQ(common_libs::barra_volumen()->alpha, 0);
+  EXPECT_DOUBLE_EQ(common_libs::skin()->alpha, 0);
+}
+
+TEST(DebugLog, ArgumentsWithTabsAndOneLineEnd) {
+  Harness h(withMenuStandIn());
+  shell::game().modo_debug = true;
+  common_libs::print("a", 1, true, 2.5);
+  common_libs::print("until", std::nullopt, "not this");
+  common_libs::print(std::nullopt);
+  shell::game().modo_debug = false;
+  common_libs::print("hidden");
+  EXPECT_EQ(h.console(), "a\t1\ttrue\t2.5\t\nuntil\t\n\n");
+}
+
+TEST(CountUp, CountsUpToTheTargetInSevenPlaces) {
+  Harness h(withMenuStandIn());
+  auto text = h.rt().display().newText(nullptr, "", 0, 0, "DejaVu Sans", 20);
+  std::vector<std::string> seen;
+  bool done = false;
+  showScore(engine::Handle<engine::Text>(text), 1234, 1000, [&] { done = true; });
+  h.rt().core().frames.add([&] { seen.push_back(text->text()); });
+  h.runFor(1100);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(text->text(), "   1234");
+  int last = -1;
+  for (const auto& s : seen) {
+    if (s.empty()) continue;
+    ASSERT_EQ(s.size(), 7u) << s;
+    const int v = std::stoi(s);
+    EXPECT_GE(v, last);
+    EXPECT_LE(v, 1234);
+    last = v;
+  }
+  EXPECT_EQ(functions::scoreText(12345678), "12345678");
+  EXPECT_EQ(functions::scoreText(0), "      0");
+}
+
+TEST(CountUp, ARemovedTextStillCompletesOnTime) {
+  Harness h(withMenuStandIn());
+  auto text = h.rt().display().newText(nullptr, "", 0, 0, "DejaVu Sans", 20);
+  engine::Handle<engine::Text> handle(text);
+  bool done = false;
+  showScore(handle, 500, 1000, [&] { done = true; });
+  h.runFor(300);
+  text->removeSelf();
+  text.reset();
+  h.runFor(800);
+  EXPECT_TRUE(done);
+}
+
+TEST(ShadowedText, ShadowLiesBehindAndOffset) {
+  Harness h(withMenuStandIn());
+  auto [text, shadow] = functions::createTextWithShadow(42, 100, 50, "DejaVu Sans", 20, 2);
+  EXPECT_EQ(text->text(), "42");
+  EXPECT_EQ(shadow->text(), "42");
+  EXPECT_DOUBLE_EQ(shadow->x, 102);
+  EXPECT_DOUBLE_EQ(shadow->y, 52);
+  EXPECT_DOUBLE_EQ(shadow->color.a, 0.8);
+  const auto& stage = h.rt().display().stage().children();
+  const auto shadowAt = std::find(stage.begin(), stage.end(), shadow.lock());
+  const auto textAt = std::find(stage.begin(), stage.end(), text.lock());
+  EXPECT_LT(shadowAt, textAt);
+}
+
+struct ButtonFixture : Harness {
+  std::shared_ptr<buttons::Button> button;
+  std::string log;
+  explicit ButtonFixture(bool withOver = true, bool withLocked = false) : Harness(withMenuStandIn()) {
+    buttons::ButtonOptions o;
+    o.defaultFile = "pause.png";
+    if (withOver) o.over = "pause_on.png";
+    if (withLocked) o.locked = "skip_level_locked.png";
+    o.width = 50;
+    o.height = 50;
+    o.x = 200;
+    o.y = 200;
+    o.onPress = [this](const engine::TouchEvent&) {
+      log += "press ";
+      return false;
+    };
+    o.onRelease = [this](const engine::TouchEvent&) {
+      log += "release ";
+      return true;
+    };
+    button = buttons::newButton(o);
+    runUntil(600);  // the splash has faded in: touches are no longer ignored
+  }
+};
+
+TEST(Button, ReleaseOnlyInsideAndEdgesCount) {
+  ButtonFixture b;
+  b.touch(engine::TouchPhase::Began, 200, 200);
+  EXPECT_FALSE(b.button->defaultImage()->isVisible);
+  EXPECT_TRUE(b.button->overImage()->isVisible);
+  b.touch(engine::TouchPhase::Moved, 400, 400);
+  EXPECT_TRUE(b.button->defaultImage()->isVisible);
+  b.touch(engine::TouchPhase::Ended, 400, 400);
+  EXPECT_EQ(b.log, "press ");
+  b.log.clear();
+  b.touch(engine::TouchPhase::Began, 200, 200);
+  b.touch(engine::TouchPhase::Moved, 400, 400);
+  b.touch(engine::TouchPhase::Ended, 225, 225);  // back inside, on the corner
+  EXPECT_EQ(b.log, "press release ");
+  EXPECT_FALSE(b.button->isFocus);
+}
+
+TEST(Button, LockedWhilePressedFinishesTheTouchWithoutRelease) {
+  ButtonFixture b;
+  b.touch(engine::TouchPhase::Began, 200, 200);
+  b.button->lock();
+  b.touch(engine::TouchPhase::Ended, 200, 200);
+  EXPECT_EQ(b.log, "press ");
+  EXPECT_FALSE(b.button->isFocus);
+  EXPECT_FALSE(b.button->overImage()->isVisible);
+  b.touch(engine::TouchPhase::Began, 200, 200);
+  EXPECT_EQ(b.log, "press ") << "a locked button ignores touches";
+}
+
+TEST(Button, LockAndUnlockSwapTheLockedLook) {
+  ButtonFixture b(false, true);
+  b.button->lock();
+  EXPECT_TRUE(b.button->lockedImage()->isVisible);
+  EXPECT_FALSE(b.button->defaultImage()->isVisible);
+  b.button->isLocked = false;  // a direct write lets touches through, the look stays
+  b.touch(engine::TouchPhase::Began, 200, 200);
+  EXPECT_EQ(b.log, "press ");
+  EXPECT_TRUE(b.button->lockedImage()->isVisible);
+  b.touch(engine::TouchPhase::Ended, 200, 200);
+  b.button->unlock();
+  EXPECT_FALSE(b.button->lockedImage()->isVisible);
+  EXPECT_TRUE(b.button->defaultImage()->isVisible);
+}
+
+TEST(Button, APressCallbackThatConsumesNothingLetsTheTouchThrough) {
+  ButtonFixture b;
+  bool below = false;
+  auto under = b.rt().display().newRect(nullptr, 200, 200, 300, 300);
+  under->touch = [&](const engine::TouchEvent&) { return below = true; };
+  b.button->toFront();
+  b.touch(engine::TouchPhase::Began, 200, 200);
+  EXPECT_TRUE(below);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "tests/support/game_harness.hpp"
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/game.hpp"
+#include "engine/core/log.hpp"
+#include "shell/device.hpp"
+#include "shell/game_state.hpp"
+#include "shell/sfx.hpp"
+
+namespace testing_support {
+namespace {
+
+std::filesystem::path freshFolder() {
+  static std::atomic<int> counter{0};
+  auto p = std::filesystem::temp_directory_path() /
+           ("glomble-harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+class StandIn : public engine::Scene {
+public:
+  explicit StandIn(std::vector<std::string>& log) : log_(log) {}
+  void create(engine::Group&, const engine::ValueMap&) override { log_.push_back(name() + ":create"); }
+  void show(engine::Phase p, const engine::ValueMap&) override {
+    log_.push_back(name() + ":show." + engine::phaseName(p));
+  }
+  void hide(engine::Phase p) override { log_.push_back(name() + ":hide." + engine::phaseName(p)); }
+  void destroy() override { log_.push_back(name() + ":destroy"); }
+
+private:
+  std::vector<std::string>& log_;
+};
+
+}  // namespace
+
+Harness::Harness(HarnessOptions o) : dataDir_(freshFolder()) {
+  engine::setLogQuiet(true);
+  shell::resetGame();
+  device::reset();
+  sfx::reset();
+  for (const auto& [name, content] : o.files) std::ofstream(dataDir_ / name, std::ios::binary) << content;
+
+  app::CommandLine cl;
+  cl.headless = true;
+  cl.dataDir = dataDir_.string();
+  cl.window = o.window;
+  cl.content = o.content;
+  cl.model = o.model;
+  cl.device = o.device;
+  cl.inches = o.inches;
+  cl.seed = o.seed;
+  cl.today = o.today;
+  cl.adsFail = o.adsFail;
+  cl.debug = o.debug;
+
+  engine::setConsoleSink([this](std::string_view text) { console_ += text; });
+  rt_ = std::make_unique<engine::Runtime>(app::runtimeOptions(cl, GLOMBLE_TEST_ASSET_DIR));
+  for (const auto& name : o.standIns)
+    rt_->scenes().registerScene(name, [this] { return std::make_unique<StandIn>(standInLog_); });
+  if (o.start) app::startGame(*rt_, cl);
+  for (const auto& name : o.standIns)  // stand-ins take the place of scenes the game has not built yet
+    if (!rt_->scenes().isRegistered(name))
+      rt_->scenes().registerScene(name, [this] { return std::make_unique<StandIn>(standInLog_); });
+}
+
+Harness::~Harness() {
+  rt_.reset();
+  engine::setConsoleSink(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void Harness::runFor(double ms) { runUntil(now() + ms); }
+void Harness::runUntil(double ms) { rt_->runUntil(ms); }
+
+void Harness::touch(engine::TouchPhase phase, double x, double y, int id) { rt_->input().touch(phase, x, y, id); }
+
+void Harness::tap(double x, double y) {
+  touch(engine::TouchPhase::Began, x, y);
+  touch(engine::TouchPhase::Ended, x, y);
+}
+
+void Harness::key(const std::string& name) {
+  rt_->key(name, "down");
+  rt_->key(name, "up");
+}
+
+std::optional<std::string> Harness::file(const std::string& name) const {
+  std::ifstream in(dataDir_ / name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Harness::files() const {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dataDir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,139 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/button_face.hpp"
+#include "tools/artgen/gallery.hpp"
+#include "tools/artgen/icons.hpp"
+#include "tools/artgen/palette.hpp"
+
+namespace artgen {
+
+namespace {
+
+using Glyph = std::function<void(cairo_t* cr, double cx, double cy, double s, Rgb color)>;
+
+const char* suffix(Look look) {
+  switch (look) {
+    case Look::pressed:
+      return "_on";
+    case Look::locked:
+      return "_locked";
+    case Look::normal:
+      break;
+  }
+  return "";
+}
+
+// Registers "stem.png" and the given other looks of one button.
+void addLooks(Gallery& g, const std::string& stem, const std::vector<Look>& looks,
+              const std::function<void(cairo_t*, double, double, Look)>& paint) {
+  for (Look look : looks) {
+    g.emplace(stem + suffix(look) + ".png", [paint, look](cairo_t* cr, double w, double h) { paint(cr, w, h, look); });
+  }
+}
+
+Rgb inkOf(Look look) { return look == Look::locked ? faded(palette::white) : palette::white; }
+
+// The round icon buttons of the levels and screens.
+void iconButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, Look look) {
+  const double depth = 3;
+  const FaceShape shape = [w, h, depth](cairo_t* c, double dy) {
+    roundedRect(c, 2, 2 + depth / 2 + dy, w - 4, h - 4 - depth, (w - 4) / 2);
+  };
+  const double dy = buttonFace(cr, shape, base, look, depth);
+  glyph(cr, w / 2, h / 2 + dy, w * 0.44, inkOf(look));
+}
+
+// The wide word buttons of the main menu.
+void wordButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, std::string_view word, Look look) {
+  const double depth = 5;
+  const FaceShape shape = [w, h, depth](cairo_t* c, double dy) {
+    roundedRect(c, 2, 2 + depth / 2 + dy, w - 4, h - 4 - depth, (h - 4 - depth) / 2);
+  };
+  const double dy = buttonFace(cr, shape, base, look, depth);
+  const double cy = h / 2 + dy;
+  glyph(cr, h * 0.62, cy, h * 0.5, inkOf(look));
+  text(cr, {.content = word, .x = w / 2 + h * 0.3, .y = cy, .size = h * 0.45, .fill = inkOf(look),
+            .outline = 2.2, .outlineColor = palette::ink, .maxWidth = w - h * 1.4});
+}
+
+// The lose screen's offers; locked, they show a padlock over the face.
+void offerButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, std::string_view word, Look look) {
+  const double depth = h * 0.1;
+  const FaceShape shape = [w, h, depth](cairo_t* c, double dy) {
+    roundedRect(c, 1.5, 1.5 + depth / 2 + dy, w - 3, h - 3 - depth, h * 0.28);
+  };
+  const double dy = buttonFace(cr, shape, base, look, depth);
+  const double cy = h / 2 + dy;
+  glyph(cr, h * 0.45, cy, h * 0.5, look == Look::locked ? faded(palette::white) : palette::white);
+  text(cr, {.content = word, .x = (w + h * 0.75) / 2, .y = cy, .size = h * 0.4, .fill = inkOf(look),
+            .outline = h * 0.05, .outlineColor = palette::ink, .maxWidth = w - h * 0.95});
+  if (look == Look::locked) icons::padlock(cr, w - h * 0.3, h * 0.55, h * 0.62);
+}
+
+Glyph plain(void (*icon)(cairo_t*, double, double, double, Rgb)) { return icon; }
+
+void heartGlyph(cairo_t* cr, double cx, double cy, double s, Rgb color) {
+  icons::heartShape(cr, cx, cy, s, color == palette::white ? palette::red : faded(palette::red));
+}
+
+void starGlyph(cairo_t* cr, double cx, double cy, double s, Rgb color) {
+  icons::starShape(cr, cx, cy, s * 1.1, color == palette::white ? palette::gold : faded(palette::gold));
+}
+
+}  // namespace
+
+void addButtons(Gallery& g) {
+  const std::vector<Look> pressable{Look::normal, Look::pressed};
+  const std::vector<Look> lockable{Look::normal, Look::pressed, Look::locked};
+
+  struct Round {
+    const char* stem;
+    Rgb base;
+    Glyph glyph;
+  };
+  const Round rounds[] = {
+      {"pause", palette::red, plain(icons::pauseBars)},
+      {"menu", palette::blue, plain(icons::house)},
+      {"play", palette::green, plain(icons::playTriangle)},
+      {"reset_game", palette::orange, plain(icons::restartArrow)},
+      {"find", palette::purple, plain(icons::magnifier)},
+  };
+  for (const Round& r : rounds) {
+    addLooks(g, r.stem, pressable, [r](cairo_t* cr, double w, double h, Look look) {
+      iconButton(cr, w, h, r.base, r.glyph, look);
+    });
+  }
+
+  struct Worded {
+    const char* stem;
+    Rgb base;
+    Glyph glyph;
+    const char* word;
+  };
+  const Worded words[] = {
+      {"settings_btn", palette::blue, plain(icons::gear), "Settings"},
+      {"play_btn", palette::green, plain(icons::playTriangle), "Play"},
+      {"exit_btn", palette::red, plain(icons::exitDoor), "Exit"},
+  };
+  for (const Worded& b : words) {
+    addLooks(g, b.stem, pressable, [b](cairo_t* cr, double w, double h, Look look) {
+      wordButton(cr, w, h, b.base, b.glyph, b.word, look);
+    });
+  }
+
+  const Worded offers[] = {
+      {"skip_level", palette::orange, plain(icons::skipArrows), "Skip"},
+      {"get_5_lives", palette::pink, heartGlyph, "+5"},
+      {"rate_us", palette::teal, starGlyph, "Rate"},
+      {"watch", palette::purple, plain(icons::videoCamera), "Watch"},
+  };
+  for (const Worded& b : offers) {
+    addLooks(g, b.stem, lockable, [b](cairo_t* cr, double w, double h, Look look) {
+      offerButton(cr, w, h, b.base, b.glyph, b.word, look);
+    });
+  }
+}
+
+}  // namespace artgen

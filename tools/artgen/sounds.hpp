@@ -1,0 +1,9 @@
+#pragma once
+#include <filesystem>
+
+namespace artgen {
+
+// Synthesises every sound the game loads into outDir/audio/.
+void writeSounds(const std::filesystem::path& outDir);
+
+}  // namespace artgen
