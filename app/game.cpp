@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 
-#include "screens/splash.hpp"
+#include "play/levels.hpp"
+#include "screens/screens.hpp"
 #include "shell/config.hpp"
 #include "shell/game_state.hpp"
 #include "shell/startup.hpp"
@@ -25,7 +26,10 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl, const std::string& 
 
 void startGame(engine::Runtime& rt, const CommandLine& options) {
   auto& scenes = rt.scenes();
-  scenes.registerScene("splash", [] { return std::make_unique<screens::Splash>(); });
+  screens::registerSplash(scenes);
+  screens::registerMenuScreens(scenes);
+  screens::registerResultScreens(scenes);
+  play::registerLevels(scenes);
   startup::run({options.debug, options.seed});
 }
 

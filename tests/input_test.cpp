@@ -26,6 +26,14 @@ struct Stack : DisplayFixture {
       return aboveConsumes;
     };
   }
+  // The upper square takes the focus of every touch that begins on it.
+  void aboveTakesFocus() {
+    above->touch = [this](const TouchEvent& e) {
+      log += std::string("above:") + phaseName(e.phase) + " ";
+      if (e.phase == TouchPhase::Began) input.setFocus(above, e.id);
+      return true;
+    };
+  }
 };
 
 TEST(Touch, ConsumedTouchStopsAtTheTop) {
@@ -68,11 +76,7 @@ TEST(Touch, EdgesCountAsInside) {
 
 TEST(Touch, FocusSendsEveryLaterEventToItsHolder) {
   Stack s;
-  s.above->touch = [&](const TouchEvent& e) {
-    s.log += std::string("above:") + phaseName(e.phase) + " ";
-    if (e.phase == TouchPhase::Began) s.input.setFocus(s.above, e.id);
-    return true;
-  };
+  s.aboveTakesFocus();
   s.input.touch(TouchPhase::Began, 100, 100);
   s.input.touch(TouchPhase::Moved, 500, 500);  // far outside both
   s.input.touch(TouchPhase::Ended, 140, 140);  // over the one below only
@@ -81,11 +85,7 @@ TEST(Touch, FocusSendsEveryLaterEventToItsHolder) {
 
 TEST(Touch, ARemovedFocusHolderLetsGo) {
   Stack s;
-  s.above->touch = [&](const TouchEvent& e) {
-    s.log += std::string("above:") + phaseName(e.phase) + " ";
-    if (e.phase == TouchPhase::Began) s.input.setFocus(s.above, e.id);
-    return true;
-  };
+  s.aboveTakesFocus();
   s.input.touch(TouchPhase::Began, 100, 100);
   s.above->removeSelf();
   s.above.reset();

@@ -58,7 +58,7 @@ void wordButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, s
             .outline = 2.2, .outlineColor = palette::ink, .maxWidth = w - h * 1.4});
 }
 
-// The lose screen's offers; locked, they show a padlock over the face.
+// The lose screen's offers; locked, a padlock takes the place of the icon.
 void offerButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, std::string_view word, Look look) {
   const double depth = h * 0.1;
   const FaceShape shape = [w, h, depth](cairo_t* c, double dy) {
@@ -66,21 +66,20 @@ void offerButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, 
   };
   const double dy = buttonFace(cr, shape, base, look, depth);
   const double cy = h / 2 + dy;
-  glyph(cr, h * 0.45, cy, h * 0.5, look == Look::locked ? faded(palette::white) : palette::white);
+  if (look == Look::locked) {
+    icons::padlock(cr, h * 0.45, cy, h * 0.6);
+  } else {
+    glyph(cr, h * 0.45, cy, h * 0.5, palette::white);
+  }
   text(cr, {.content = word, .x = (w + h * 0.75) / 2, .y = cy, .size = h * 0.4, .fill = inkOf(look),
             .outline = h * 0.05, .outlineColor = palette::ink, .maxWidth = w - h * 0.95});
-  if (look == Look::locked) icons::padlock(cr, w - h * 0.3, h * 0.55, h * 0.62);
 }
 
 Glyph plain(void (*icon)(cairo_t*, double, double, double, Rgb)) { return icon; }
 
-void heartGlyph(cairo_t* cr, double cx, double cy, double s, Rgb color) {
-  icons::heartShape(cr, cx, cy, s, color == palette::white ? palette::red : faded(palette::red));
-}
+void heartGlyph(cairo_t* cr, double cx, double cy, double s, Rgb) { icons::heartShape(cr, cx, cy, s); }
 
-void starGlyph(cairo_t* cr, double cx, double cy, double s, Rgb color) {
-  icons::starShape(cr, cx, cy, s * 1.1, color == palette::white ? palette::gold : faded(palette::gold));
-}
+void starGlyph(cairo_t* cr, double cx, double cy, double s, Rgb) { icons::starShape(cr, cx, cy, s * 1.1); }
 
 }  // namespace
 

@@ -63,9 +63,9 @@ void body(cairo_t* cr, Species species, const Colors& c, double cx, double cy, d
   ellipse(cr, cx, cy + ry * 0.55, rx * 0.62, ry * 0.5);
   fill(cr, c.belly);
   if (species == Species::buzzer) {
-    for (double band : {-0.05, 0.3}) {
+    for (double band : {0.38, 0.72}) {
       ellipse(cr, cx, cy + ry * band + ry * 0.9, rx * 1.3, ry * 0.95);
-      ellipse(cr, cx, cy + ry * band + ry * 0.9 + s * 0.07, rx * 1.3, ry * 0.95);
+      ellipse(cr, cx, cy + ry * band + ry * 0.9 + s * 0.06, rx * 1.3, ry * 0.95);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
       fill(cr, c.feature, 0.85);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);

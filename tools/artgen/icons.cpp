@@ -210,15 +210,25 @@ void envelope(cairo_t* cr, double cx, double cy, double s, Rgb color) {
 void phone(cairo_t* cr, double cx, double cy, double s, Rgb color) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, -kPi / 5);
-  const double w = s * 0.28;
-  roundedRect(cr, -s * 0.45, -s * 0.12, w, s * 0.36, s * 0.1);
-  roundedRect(cr, s * 0.45 - w, -s * 0.12, w, s * 0.36, s * 0.1);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, s * 0.1, s * 0.42, kPi * 1.05, kPi * 1.95);
-  cairo_arc_negative(cr, 0, s * 0.1, s * 0.28, kPi * 1.95, kPi * 1.05);
-  cairo_close_path(cr);
-  fillOutlined(cr, color, rim(s), palette::ink);
+  cairo_rotate(cr, -kPi / 6);
+  const double r = s * 0.42;
+  const double from = kPi * 1.12;
+  const double to = kPi * 1.88;
+  const double bandY = s * 0.28;
+  for (const auto& [width, shade] : {std::pair{s * 0.22, palette::ink}, std::pair{s * 0.13, color}}) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, bandY, r, from, to);
+    stroke(cr, shade, width);
+  }
+  // Ear and mouth pieces at the two ends of the grip.
+  for (double a : {from, to}) {
+    cairo_save(cr);
+    cairo_translate(cr, r * std::cos(a), bandY + r * std::sin(a));
+    cairo_rotate(cr, a + kPi / 2);
+    roundedRect(cr, -s * 0.19, -s * 0.04, s * 0.38, s * 0.17, s * 0.07);
+    fillOutlined(cr, color, rim(s), palette::ink);
+    cairo_restore(cr);
+  }
   cairo_restore(cr);
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "tools/artgen/palette.hpp"
 #include "tools/artgen/sheet_art.hpp"

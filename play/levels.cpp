@@ -1,0 +1,7 @@
+#include "play/levels.hpp"
+
+namespace play {
+
+void registerLevels(engine::SceneManager&) {}
+
+}  // namespace play

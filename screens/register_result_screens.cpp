@@ -1,0 +1,7 @@
+#include "screens/screens.hpp"
+
+namespace screens {
+
+void registerResultScreens(engine::SceneManager&) {}
+
+}  // namespace screens
