@@ -11,8 +11,9 @@ namespace {
 
 constexpr int kLevelCount = 20;
 
-// Images whose size the screens give; the few they leave open (tiles, the old screens' icons, the
-// switch mask) are drawn at the size they are mostly shown at.
+// The images at the size the scenes show them; where a scene sizes an image by the screen (the old
+// screens' icons, the aiming ring) it is drawn for the 1425 x 900 design frame, and the fill tiles and
+// the switch mask have sizes of their own.
 const std::vector<ImageAsset>& stillImages() {
   static const std::vector<ImageAsset> list{
       // Levels.

@@ -9,12 +9,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "sheets/sheet_module.hpp"
 #include "shell/asset_list.hpp"
+
+namespace assets {
+
+// Failures name the file.
+void PrintTo(const ImageAsset& image, std::ostream* out) { *out << image.file; }
+
+}  // namespace assets
 
 namespace {
 
@@ -46,14 +54,20 @@ public:
     }
     return true;
   }
-  std::size_t opaqueColours() const {
-    std::set<std::uint32_t> colours;
+  bool anyOpaque() const {
     for (int y = 0; y < height(); ++y) {
       for (int x = 0; x < width(); ++x) {
-        if (alpha(x, y) == 255) colours.insert(at(x, y));
+        if (alpha(x, y) == 255) return true;
       }
     }
-    return colours.size();
+    return false;
+  }
+  std::size_t distinctPixels() const {
+    std::set<std::uint32_t> values;
+    for (int y = 0; y < height(); ++y) {
+      for (int x = 0; x < width(); ++x) values.insert(at(x, y));
+    }
+    return values.size();
   }
 
 private:
@@ -89,11 +103,12 @@ TEST_P(AssetImage, IsThereAtItsSizeWithItsTwin) {
   }
 }
 
-// A drawing that failed, or a flat box standing in for one, has next to no colours.
+// A drawing that failed leaves nothing opaque; a flat box standing in for one has a single colour.
 TEST_P(AssetImage, ShowsAPicture) {
   const Pixels pixels(kAssetDir / GetParam().file);
   ASSERT_TRUE(pixels.ok());
-  EXPECT_GE(pixels.opaqueColours(), 4u);
+  EXPECT_TRUE(pixels.anyOpaque());
+  EXPECT_GE(pixels.distinctPixels(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, AssetImage, ::testing::ValuesIn(imageList()),

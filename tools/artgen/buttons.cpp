@@ -75,8 +75,6 @@ void offerButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, 
             .outline = h * 0.05, .outlineColor = palette::ink, .maxWidth = w - h * 0.95});
 }
 
-Glyph plain(void (*icon)(cairo_t*, double, double, double, Rgb)) { return icon; }
-
 void heartGlyph(cairo_t* cr, double cx, double cy, double s, Rgb) { icons::heartShape(cr, cx, cy, s); }
 
 void starGlyph(cairo_t* cr, double cx, double cy, double s, Rgb) { icons::starShape(cr, cx, cy, s * 1.1); }
@@ -93,11 +91,11 @@ void addButtons(Gallery& g) {
     Glyph glyph;
   };
   const Round rounds[] = {
-      {"pause", palette::red, plain(icons::pauseBars)},
-      {"menu", palette::blue, plain(icons::house)},
-      {"play", palette::green, plain(icons::playTriangle)},
-      {"reset_game", palette::orange, plain(icons::restartArrow)},
-      {"find", palette::purple, plain(icons::magnifier)},
+      {"pause", palette::red, icons::pauseBars},
+      {"menu", palette::blue, icons::house},
+      {"play", palette::green, icons::playTriangle},
+      {"reset_game", palette::orange, icons::restartArrow},
+      {"find", palette::purple, icons::magnifier},
   };
   for (const Round& r : rounds) {
     addLooks(g, r.stem, pressable, [r](cairo_t* cr, double w, double h, Look look) {
@@ -112,9 +110,9 @@ void addButtons(Gallery& g) {
     const char* word;
   };
   const Worded words[] = {
-      {"settings_btn", palette::blue, plain(icons::gear), "Settings"},
-      {"play_btn", palette::green, plain(icons::playTriangle), "Play"},
-      {"exit_btn", palette::red, plain(icons::exitDoor), "Exit"},
+      {"settings_btn", palette::blue, icons::gear, "Settings"},
+      {"play_btn", palette::green, icons::playTriangle, "Play"},
+      {"exit_btn", palette::red, icons::exitDoor, "Exit"},
   };
   for (const Worded& b : words) {
     addLooks(g, b.stem, pressable, [b](cairo_t* cr, double w, double h, Look look) {
@@ -123,10 +121,10 @@ void addButtons(Gallery& g) {
   }
 
   const Worded offers[] = {
-      {"skip_level", palette::orange, plain(icons::skipArrows), "Skip"},
+      {"skip_level", palette::orange, icons::skipArrows, "Skip"},
       {"get_5_lives", palette::pink, heartGlyph, "+5"},
       {"rate_us", palette::teal, starGlyph, "Rate"},
-      {"watch", palette::purple, plain(icons::videoCamera), "Watch"},
+      {"watch", palette::purple, icons::videoCamera, "Watch"},
   };
   for (const Worded& b : offers) {
     addLooks(g, b.stem, lockable, [b](cairo_t* cr, double w, double h, Look look) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "tools/artgen/palette.hpp"
@@ -88,7 +89,9 @@ void writeContactSheet(const std::filesystem::path& file) {
     text(cr.get(), {.content = t.image->file, .x = t.x, .y = t.y + t.height() + kCaption / 2, .size = 15,
                     .fill = palette::ink, .align = Align::left});
   }
-  cairo_surface_write_to_png(page.get(), file.c_str());
+  if (cairo_surface_write_to_png(page.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("cannot write " + file.string());
+  }
 }
 
 }  // namespace artgen

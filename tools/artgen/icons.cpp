@@ -208,28 +208,26 @@ void envelope(cairo_t* cr, double cx, double cy, double s, Rgb color) {
 }
 
 void phone(cairo_t* cr, double cx, double cy, double s, Rgb color) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, -kPi / 6);
-  const double r = s * 0.42;
-  const double from = kPi * 1.12;
-  const double to = kPi * 1.88;
-  const double bandY = s * 0.28;
-  for (const auto& [width, shade] : {std::pair{s * 0.22, palette::ink}, std::pair{s * 0.13, color}}) {
+  // A receiver lying on its back: the grip arches over, the two cups hang from its ends.
+  const double r = s * 0.46;
+  const double arcY = cy + s * 0.24;
+  const double from = kPi * 1.15;
+  const double to = kPi * 1.85;
+  for (const auto& [width, shade] : {std::pair{s * 0.26, palette::ink}, std::pair{s * 0.15, color}}) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, bandY, r, from, to);
+    cairo_arc(cr, cx, arcY, r, from, to);
     stroke(cr, shade, width);
   }
-  // Ear and mouth pieces at the two ends of the grip.
-  for (double a : {from, to}) {
+  for (int side : {-1, 1}) {
+    const double ex = cx + side * r * std::cos(from);
+    const double ey = arcY + r * std::sin(from);
     cairo_save(cr);
-    cairo_translate(cr, r * std::cos(a), bandY + r * std::sin(a));
-    cairo_rotate(cr, a + kPi / 2);
-    roundedRect(cr, -s * 0.19, -s * 0.04, s * 0.38, s * 0.17, s * 0.07);
+    cairo_translate(cr, ex - side * s * 0.05, ey + s * 0.1);
+    cairo_rotate(cr, side * kPi / 9);
+    roundedRect(cr, -s * 0.2, -s * 0.1, s * 0.4, s * 0.2, s * 0.09);
     fillOutlined(cr, color, rim(s), palette::ink);
     cairo_restore(cr);
   }
-  cairo_restore(cr);
 }
 
 void videoCamera(cairo_t* cr, double cx, double cy, double s, Rgb color) {

@@ -53,7 +53,7 @@ void finalPanel(cairo_t* cr, double w, double h) {
 
 void winPanel(cairo_t* cr, double w, double h) {
   card::panel(cr, w, h);
-  card::ribbon(cr, w / 2, 32, 250, 48, palette::green, "Level complete!");
+  card::ribbon(cr, w / 2, 27, 250, 42, palette::green, "Level complete!");
   Random random(0xc0f3);
   constexpr Rgb kConfetti[] = {palette::red, palette::gold, palette::blue, palette::pink, palette::green};
   for (int i = 0; i < 16; ++i) {
@@ -97,8 +97,8 @@ void resultsPanel(cairo_t* cr, double w, double h) {
 void losePanel(cairo_t* cr, double w, double h) {
   card::panel(cr, w, h);
   card::ribbon(cr, w / 2, 40, 300, 56, palette::red, "Out of lives!");
-  text(cr, label("Your credits", w / 2, 80, 18));
-  card::well(cr, w / 2 - 80, 96, 160, 34);
+  text(cr, label("Your credits", w / 2, 84, 18));
+  card::well(cr, w / 2 - 80, 98, 160, 32);
   struct Offer {
     std::string_view what, price;
     double y;

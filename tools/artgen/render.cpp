@@ -50,7 +50,6 @@ void writeImages(const std::filesystem::path& outDir) {
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
     return a.image->width * a.image->height * a.scale > b.image->width * b.image->height * b.scale;
   });
-  gallery();  // built once before the workers share it
 
   std::atomic<std::size_t> next{0};
   std::mutex failuresLock;

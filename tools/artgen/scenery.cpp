@@ -131,7 +131,7 @@ void splash(cairo_t* cr, double w, double h) {
   // The flying cookie with its dotted trail, and the morp waiting for it.
   for (int i = 0; i < 7; ++i) {
     const double t = i / 7.0;
-    circle(cr, 330 + t * 560, 640 - std::sin(t * kPi) * 160 - t * 90, 7 + i);
+    circle(cr, 300 + t * 650, 700 - t * 180 - std::sin(t * kPi) * 110, 5 + i);
   }
   fill(cr, palette::white, 0.8);
   cairo_save(cr);

@@ -37,12 +37,11 @@ void switchPicture(cairo_t* cr, const FrameBox& b) {
   switch (b.index) {
     case 0: {
       // The strip slides under the frame: "ON" shows left of the handle, "OFF" right of it.
-      roundedRect(cr, 0, 0, b.w / 2 + 10, b.h, b.h / 2);
+      roundedRect(cr, 0, 0, b.w / 2 + b.h / 2, b.h, b.h / 2);
       fill(cr, palette::green);
-      roundedRect(cr, b.w / 2 - 10, 0, b.w / 2 + 10, b.h, b.h / 2);
+      roundedRect(cr, b.w / 2, 0, b.w / 2, b.h, b.h / 2);
+      cairo_rectangle(cr, b.w / 2, 0, b.h / 2, b.h);
       fill(cr, palette::rockLight);
-      cairo_rectangle(cr, b.w / 2 - 10, 0, 20, b.h);
-      fill(cr, mix(palette::green, palette::rockLight, 0.5));
       text(cr, {.content = "ON", .x = 28, .y = b.h / 2, .size = 17, .fill = palette::white, .outline = 1.6,
                 .outlineColor = palette::ink});
       text(cr, {.content = "OFF", .x = b.w - 27, .y = b.h / 2, .size = 17, .fill = palette::rockDark});
@@ -51,9 +50,9 @@ void switchPicture(cairo_t* cr, const FrameBox& b) {
     case 1:
     case 2: {
       const Rgb face = b.index == 1 ? palette::white : palette::rockLight;
-      circle(cr, b.w / 2, b.h / 2 + 1, b.w / 2 - 2);
+      circle(cr, b.w / 2, b.h / 2 + 1, b.w / 2 - 1);
       fill(cr, palette::ink, 0.25);
-      circle(cr, b.w / 2, b.h / 2, b.w / 2 - 2.5);
+      circle(cr, b.w / 2, b.h / 2, b.w / 2 - 1.5);
       setVerticalGradient(cr, 0, face, b.h, darker(face, 0.12));
       cairo_fill_preserve(cr);
       stroke(cr, palette::ink, 2);
