@@ -13,8 +13,10 @@
 
 namespace screens {
 
-// The pieces the win screen, the final overlay and the lose screen are made of.
+// What the win screen, the final overlay and the lose screen are built from.
 namespace results {
+
+inline constexpr int kLastLevel = 20;
 
 struct Backdrop {
   engine::Handle<engine::Image> background;
@@ -26,8 +28,10 @@ Backdrop makeBackdrop(engine::Group& view, double w, double h);
 // Centred at (x, y), then scaled about its centre.
 std::shared_ptr<engine::Image> newScaledImage(engine::Group* parent, const std::string& file, double width,
                                               double height, double x, double y, double scale);
-std::shared_ptr<buttons::Button> newScaledButton(engine::Group& view, const buttons::ButtonOptions& options,
-                                                 double scale);
+// "STEM.png", pressed "STEM_on.png" (locked "STEM_locked.png" when lockable), in the view, named STEM.
+std::shared_ptr<buttons::Button> newScaledButton(engine::Group& view, const std::string& stem, double width,
+                                                 double height, double x, double y, double scale,
+                                                 buttons::TouchCallback onPress, bool lockable = false);
 
 // Every sound of these screens starts its search for a channel at 2.
 void playEffect(const engine::Sound& sound);
@@ -36,6 +40,10 @@ void playEffect(const engine::Sound& sound);
 bool isShortTablet();
 
 void removeText(functions::ShadowedText& text);
+// Moves the text and its shadow alike.
+void moveText(const functions::ShadowedText& text, double dx, double dy);
+// "NAME" and "NAMEShadow", the names the game's texts are known by.
+void nameText(const functions::ShadowedText& text, const std::string& name);
 
 // The level the screens talk about; 1 before any level has set it.
 int thisLevel();

@@ -31,6 +31,14 @@ Scene* SceneManager::loaded(const std::string& name) const {
   return it == scenes_.end() ? nullptr : it->second.get();
 }
 
+bool SceneManager::isLeaving(const Scene* scene) const {
+  if (!scene) return false;
+  if (scene == leaving_) return true;
+  return scene == current() && std::any_of(queue_.begin(), queue_.end(), [this](const Request& r) {
+           return r.kind == Request::Goto && r.name != current_;
+         });
+}
+
 void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
   requests_.emplace_back(hasCore() ? core().nowMs() : 0.0, name);
   if (!isRegistered(name)) {
@@ -125,6 +133,7 @@ void SceneManager::hideOverlayNow() {
 }
 
 void SceneManager::startGoto(const Request& r, double nowMs) {
+  if (r.name != current_) leaving_ = current();
   // The overlay goes first, while the scene it lies over still exists.
   hideOverlayNow();
   if (Scene* s = current(); s && r.name == current_) {
@@ -225,6 +234,7 @@ void SceneManager::finishTransition() {
     }
     return;
   }
+  leaving_ = nullptr;
   if (t.outgoing) {
     Group& v = *t.outgoing->view_;
     v.isVisible = false;
@@ -238,6 +248,7 @@ void SceneManager::finishTransition() {
 void SceneManager::shutdown() {
   queue_.clear();
   transition_.reset();
+  leaving_ = nullptr;
   if (overlay_) destroyScene(std::move(overlay_));
   while (!scenes_.empty()) {
     auto it = scenes_.begin();

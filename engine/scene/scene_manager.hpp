@@ -48,6 +48,9 @@ public:
   Scene* overlay() const { return overlay_.get(); }
   Scene* loaded(const std::string& name) const;
   bool isChanging() const { return transition_.has_value() || !queue_.empty(); }
+  // Whether a change to another scene is leaving this one: asked for while it is current, or started and
+  // not yet ended (already while that change hides the overlay on its way).
+  bool isLeaving(const Scene* scene) const;
 
   void setVariable(const std::string& name, Value v) { variables_[name] = std::move(v); }
   Value getVariable(const std::string& name) const { return lookup(variables_, name); }
@@ -96,6 +99,7 @@ private:
   std::vector<std::unique_ptr<Scene>> graveyard_;  // deleted once no handler of theirs can be on the stack
   std::map<std::string, Value> variables_;
   std::vector<std::pair<double, std::string>> requests_;
+  const Scene* leaving_ = nullptr;  // the scene a started change leaves, until its transition ends
 };
 
 }  // namespace engine

@@ -1,0 +1,139 @@
+// The slingshot: aiming, the launch and the trail of the flight.
+#include "engine/platform/runtime.hpp"
+#include "play/level_scene.hpp"
+#include "shell/device.hpp"
+#include "shell/game_state.hpp"
+#include "shell/sfx.hpp"
+#include "shell/value_store.hpp"
+
+namespace play {
+
+bool LevelScene::cueShot(const engine::TouchEvent& event) {
+  using engine::TouchPhase;
+  auto* foodObject = food.get();
+  if (!foodObject) return true;
+  auto& rt = engine::runtime();
+  if (event.phase == TouchPhase::Began && attempt_.canShoot == 1) {
+    removeAim();
+    shell::GameState& g = shell::game();
+    g.jugadas += 1;
+    valueStore::storeValue("jugadas.data", g.jugadas);
+    rt.input().setFocus(food.lock(), event.id);
+    isFocus = true;
+    rt.physics().setLinearVelocity(foodObject, 0, 0);
+    rt.physics().setAngularVelocity(foodObject, 0);
+    if (auto* ring = targetRing.get()) {
+      ring->x = foodObject->x;
+      ring->y = foodObject->y;
+      if (!startRotation)
+        startRotation = onEnterFrame([this] {
+          if (auto* r = targetRing.get()) r->rotation += 4;
+        });
+      // The release's fade of an earlier shot must not hold the ring back.
+      engine::cancelTweens(ring);
+      tween(targetRing, {{engine::Prop::Alpha, 0.4}, {engine::Prop::XScale, 0.5}, {engine::Prop::YScale, 0.5}},
+            over(200));
+    }
+    playSound(sfx::effects().stretchSound);
+  } else if (event.phase == TouchPhase::Moved && isFocus && attempt_.canShoot == 1) {
+    aimAt(event);
+  } else if ((event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) && isFocus) {
+    launch(event);
+  }
+  return true;
+}
+
+void LevelScene::aimAt(const engine::TouchEvent& event) {
+  removeAim();
+  auto& display = engine::runtime().display();
+  const engine::Point at{food->x, food->y};
+  auto line = display.newLine(nullptr, at.x, at.y, event.x, event.y);
+  line->stroke = {1, 1, 1, 1};
+  line->alpha = 0.2;
+  line->strokeWidth = aimLineWidth();
+  line->name = "myLine";
+  myLine = line;
+  auto circle = display.newCircle(nullptr, at.x, at.y, distanceBetween(at, {event.x, event.y}));
+  circle->alpha = 0.25;
+  circle->name = "myCirc";
+  myCirc = circle;
+}
+
+double LevelScene::aimLineWidth() const {
+  const bool iPad = params_.iPadTest == IpadTest::Profile ? device::profile().is_iPad
+                                                            : engine::runtime().device().modelName == "iPad";
+  return iPad || frame_.contentWidth == 960 ? 5 : 0.03 * frame_.h;
+}
+
+void LevelScene::removeAim() {
+  myCirc.remove();
+  myLine.remove();
+}
+
+void LevelScene::launch(const engine::TouchEvent& event) {
+  auto& rt = engine::runtime();
+  rt.input().releaseFocus(event.id);
+  isFocus = false;
+  if (auto* ring = targetRing.get()) {
+    engine::cancelTweens(ring);
+    tween(targetRing, {{engine::Prop::Alpha, 0.0}, {engine::Prop::XScale, 1.0}, {engine::Prop::YScale, 1.0}},
+          over(100, [this] {
+            engine::core().frames.remove(startRotation);
+            startRotation = {};
+          }));
+  }
+  removeAim();
+  playSound(sfx::effects().shotSound);
+  auto* foodObject = food.get();
+  const double f = launchFactor();
+  rt.physics().applyForce(foodObject, (foodObject->x - event.x) * f, (foodObject->y - event.y) * f, foodObject->x,
+                          foodObject->y);
+  attempt_.canShoot = 0;
+  attempt_.bounceCount = 0;
+  attempt_.bounceReset = 0;
+  rt.physics().setGravity(0, frame_.h * params_.gravityFactor);
+  // The trail of the attempt before goes now, in one step.
+  if (attempt_.TrailSwitch == 1)
+    trailGroup2.remove();
+  else
+    trailGroup.remove();
+  dropTrailDot();
+  engine::core().timers.cancel(trailTimer);
+  trailTimer = every(100, 0, [this](int) { maketrail(); });
+}
+
+double LevelScene::launchFactor() const {
+  const device::Profile& p = device::profile();
+  const double h = frame_.h;
+  if (p.isSimulator) return h * params_.simulatorForceFactor;
+  if (p.isAndroid) return h * (p.isTablet ? 0.04 : 0.02);
+  if (p.is_iPad) return h * 0.04;
+  return h * 0.02;
+}
+
+engine::Group* LevelScene::currentTrailGroup() const {
+  return attempt_.TrailSwitch == 1 ? trailGroup.get() : trailGroup2.get();
+}
+
+void LevelScene::dropTrailDot() {
+  auto* group = currentTrailGroup();
+  auto* foodObject = food.get();
+  if (!group || !foodObject) return;
+  auto dot = engine::runtime().display().newCircle(group, foodObject->x, foodObject->y, 0.008 * frame_.contentHeight);
+  dot->name = "trail";
+}
+
+void LevelScene::maketrail() {
+  auto* foodObject = food.get();
+  if (!foodObject) return;
+  const double margin = params_.offFrameMargin * frame_.w;
+  const bool offFrame = foodObject->x < -margin || foodObject->x > frame_.w + margin || foodObject->y > frame_.h;
+  if (!offFrame) {
+    dropTrailDot();
+    return;
+  }
+  // The tick runs on without dots until onDeath stops it.
+  if (attempt_.resetting == 0) loseLife(shell::game().lives >= 0);
+}
+
+}  // namespace play

@@ -1,0 +1,95 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display/color.hpp"
+#include "engine/display/transform.hpp"
+#include "engine/physics/physics.hpp"
+#include "play/layout.hpp"
+
+namespace play {
+
+inline constexpr engine::Color kGreenStroke{0.216, 0.278, 0.106, 1};
+inline constexpr engine::Color kGreyStroke{0.294, 0.294, 0.294, 1};
+
+// One obstacle: a rectangle with a repeating image fill and a box body with the wall filter.
+struct Wall {
+  std::string name;  // the level's own name for it
+  double width = 0, height = 0;
+  engine::Point anchor{0.5, 0.5};
+  engine::Point place;  // of the anchor
+  double rotation = 0;
+  std::string fill = "wall.png";
+  engine::Point fillScale{1, 1};
+  engine::Point fillOffset{0, 0};
+  std::optional<engine::Color> stroke = kGreenStroke;  // 1 unit wide; none leaves the wall unstroked
+  std::string myName = "bounce-wall";
+  engine::BodyType body = engine::BodyType::Static;
+  double density = 1, friction = 0.2, bounce = 0.8;
+};
+
+// What a level's coin places are taken from: the frame and the places made before the coins.
+struct Placement {
+  const Frame& frame;
+  engine::Point food;
+  engine::Point creature;
+  std::span<const Wall> walls;
+  const Wall& wall(std::string_view name) const;
+};
+
+// The two ways of the level scene. The newer one starts its clock a second after the set-up, fades the
+// creature in and raises the level's wall at the start, and keeps the ring's scale on iPhones.
+enum class Variant { Older, Newer };
+
+// Where the walls stand in the drawing order.
+enum class WallsAt { AfterFloorSensor, AfterTargetRing };
+
+// Where show "will" adds the per-frame handler of a level with moving parts.
+enum class MoversAt { None, First, AfterListeners };
+
+// Which test gives the aiming line its narrow width on an iPad.
+enum class IpadTest { ModelName, Profile };
+
+struct LevelParams {
+  int number = 1;
+  Variant variant = Variant::Older;
+  double gravityFactor = 0.0546875;
+  double simulatorForceFactor = 0.035;
+  int bounceLimit = 20;  // a counted contact above this many since the launch costs a life
+  std::vector<std::string> countedWallNames{"bounce-wall"};
+  double offFrameMargin = 0.1;
+  bool multitouch = true;
+  IpadTest iPadTest = IpadTest::ModelName;
+
+  std::function<engine::Point(const Frame&)> foodStart;
+  bool bulletFood = false;
+  std::function<engine::Point(const Frame&)> creaturePlace;
+  engine::BodyType creatureBody = engine::BodyType::Static;
+  double creatureAlpha = 1;
+
+  std::function<std::vector<Wall>(const Frame&)> walls;
+  WallsAt wallsAt = WallsAt::AfterFloorSensor;
+  // Centres of coin1, coin2 and coin3.
+  std::function<std::array<engine::Point, 3>(const Placement&)> coinPlaces;
+  std::array<int, 3> coinOrder{1, 2, 3};
+  std::array<engine::BodyType, 3> coinBodies{engine::BodyType::Static, engine::BodyType::Static,
+                                             engine::BodyType::Static};
+
+  engine::Point bonusLabelAnchor{0.5, 0.5};
+  std::function<engine::Point(const Frame&, engine::Point food)> bonusLabelPlace;
+  double groundOffsetY = 0;
+  std::function<engine::Point(const Frame&)> pauseButtonPlace = standardPauseButtonPlace;
+  engine::Point livesTextAnchor{0.5, 0.5};
+  MoversAt moversAt = MoversAt::None;
+
+  static engine::Point standardPauseButtonPlace(const Frame& f) {
+    return {f.w - 100 - f._xDif * f.uiScale, 0.96 * f.h - f._yDif};
+  }
+};
+
+}  // namespace play

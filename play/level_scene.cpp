@@ -1,0 +1,484 @@
+#include "play/level_scene.hpp"
+
+#include <cmath>
+
+#include "engine/platform/runtime.hpp"
+#include "play/walls.hpp"
+#include "sheets/sequences.hpp"
+#include "shell/common_libs.hpp"
+#include "shell/device.hpp"
+#include "shell/functions.hpp"
+#include "shell/game_state.hpp"
+#include "shell/random.hpp"
+#include "shell/sfx.hpp"
+#include "shell/value_store.hpp"
+
+namespace play {
+namespace {
+
+engine::SceneOptions fade(double ms) { return {engine::Effect::Fade, ms, {}, false}; }
+
+// "pause" gives "pause.png", pressed "pause_on.png".
+std::shared_ptr<buttons::Button> controlButton(const std::string& image, engine::Point place, std::function<void()> press) {
+  buttons::ButtonOptions o;
+  o.defaultFile = image + ".png";
+  o.over = image + "_on.png";
+  o.width = o.height = 50;
+  o.x = place.x;
+  o.y = place.y;
+  o.onPress = [press = std::move(press)](const engine::TouchEvent&) {
+    press();
+    return true;
+  };
+  return buttons::newButton(o);
+}
+
+}  // namespace
+
+LevelScene::LevelScene(LevelParams params) : params_(std::move(params)) {
+  auto& rt = engine::runtime();
+  rt.native().hideStatusBar();
+  rt.physics().setRunning(true);
+  if (params_.multitouch) rt.input().setMultitouch(true);
+  frame_.uiScale = interfaceScale(device::profile().isTablet);
+}
+
+void LevelScene::create(engine::Group& view, const engine::ValueMap&) {
+  frame_ = layoutFrame(engine::runtime().screen(), frame_.uiScale);
+  scenery_.background = makeBackground(view, frame_);
+  makeScenery(view, frame_, scenery_);
+  makeCreature(view);
+  makeFloorSensor(view);
+  wallSpecs_ = params_.walls(frame_);
+  if (params_.wallsAt == WallsAt::AfterFloorSensor) makeWalls(view);
+  makeFood(view);
+  makeBonusLabel();
+  makeTargetRing(view);
+  if (params_.wallsAt == WallsAt::AfterTargetRing) makeWalls(view);
+  makeCoins(view);
+  makeGround(view);
+  makeControls(view);
+  trailGroup = newTrailGroup(&view, "trailGroup");
+  trailGroup2 = newTrailGroup(&view, "trailGroup2");
+}
+
+void LevelScene::makeCreature(engine::Group& view) {
+  auto creature = sheets::newSprite(&view, sheets::imageSheet(sheets::morp2()), sheets::kCreature);
+  creature->setSize(0.1 * frame_.h, 0.1 * frame_.h);
+  creature->xScale = creature->yScale = frame_.uiScale;
+  const engine::Point place = params_.creaturePlace(frame_);
+  creature->x = place.x;
+  creature->y = place.y;
+  creature->alpha = params_.creatureAlpha;
+  creature->name = "finish";
+  finishCircle = creature;
+}
+
+void LevelScene::makeFloorSensor(engine::Group& view) {
+  auto floor = engine::runtime().display().newRect(&view, 0, frame_.h + 10, 12 * frame_.w, 1);
+  floor->name = "wall";
+  floorSensor = floor;
+}
+
+void LevelScene::makeWalls(engine::Group& view) {
+  for (const Wall& spec : wallSpecs_) walls_.push_back(makeWall(view, spec));
+}
+
+void LevelScene::makeFood(engine::Group& view) {
+  // The bonus roll picks the food's look and sound for the whole visit.
+  attempt_._ale = shell::random::between(1, 10);
+  const bool ice = attempt_._ale == 7;
+  sheetInfo2 = ice ? &sheets::comidahielo() : &sheets::foodhot();
+  comida = ice ? sfx::effects().cookieIce : sfx::effects().cookie;
+  myImageSheet2 = sheets::imageSheet(*sheetInfo2);
+  auto sprite = sheets::newSprite(&view, myImageSheet2, {sheets::kFood});
+  sprite->setSize(0.1 * frame_.h, 0.1 * frame_.h);
+  sprite->xScale = sprite->yScale = frame_.uiScale;
+  const engine::Point start = params_.foodStart(frame_);
+  sprite->x = foodStartX = start.x;
+  sprite->y = foodStartY = start.y;
+  sprite->alpha = 0;
+  sprite->name = "player";
+  food = sprite;
+}
+
+void LevelScene::makeBonusLabel() {
+  if (attempt_._ale != 7) return;
+  auto label = engine::runtime().display().newImage(nullptr, "bonus.png", 250, 64);
+  label->alpha = 0;
+  label->xScale = label->yScale = frame_.uiScale;
+  label->anchorX = params_.bonusLabelAnchor.x;
+  label->anchorY = params_.bonusLabelAnchor.y;
+  const engine::Point place = params_.bonusLabelPlace(frame_, {foodStartX, foodStartY});
+  label->x = place.x;
+  label->y = place.y;
+  label->name = "bonusLabel";
+  bonusLabel = label;
+}
+
+void LevelScene::makeTargetRing(engine::Group& view) {
+  auto ring = engine::runtime().display().newImage(&view, "target.png", 0.25 * frame_.h, 0.25 * frame_.h);
+  ring->alpha = 0;
+  const bool smallIphoneRing =
+      params_.variant == Variant::Older && device::profile().is_iPhone && frame_.contentWidth != 960;
+  ring->xScale = ring->yScale = smallIphoneRing ? 0.45 : frame_.uiScale;
+  ring->x = foodStartX;
+  ring->y = foodStartY;
+  ring->name = "targetRing";
+  targetRing = ring;
+}
+
+void LevelScene::makeCoins(engine::Group& view) {
+  const engine::Point creature{finishCircle->x, finishCircle->y};
+  const std::array<engine::Point, 3> places =
+      params_.coinPlaces(Placement{frame_, {foodStartX, foodStartY}, creature, wallSpecs_});
+  auto sheet = sheets::imageSheet(sheets::coin());
+  for (int number : params_.coinOrder) {
+    auto coin = sheets::newSprite(&view, sheet, {sheets::kCoin});
+    coin->xScale = coin->yScale = frame_.uiScale;
+    coin->x = places[number - 1].x;
+    coin->y = places[number - 1].y;
+    coin->name = "coin" + std::to_string(number);
+    coins_[number - 1] = coin;
+  }
+}
+
+void LevelScene::makeGround(engine::Group& view) {
+  const engine::Point size = frameImageSize(frame_);
+  auto image = engine::runtime().display().newImage(&view, "ground1.png", size.x, size.y);
+  image->anchorY = 1;
+  image->x = frame_.w / 2;
+  image->y = frame_.h - frame_._yDif + params_.groundOffsetY;
+  image->name = "ground";
+  ground = image;
+}
+
+void LevelScene::makeControls(engine::Group& view) {
+  auto& display = engine::runtime().display();
+  const double s = frame_.uiScale;
+  const engine::Point pausePlace = params_.pauseButtonPlace(frame_);
+  auto pause = controlButton("pause", pausePlace, [this] { pauseButtonPress(); });
+  view.insert(pause);
+  pause->xScale = pause->yScale = s;
+  pause->name = "pauseButton";
+  pauseButton = pause;
+
+  auto menu = controlButton("menu", {pausePlace.x + 50 * s, 0.96 * frame_.h - frame_._yDif}, [this] { menuButtonPress(); });
+  view.insert(menu);
+  menu->xScale = menu->yScale = s;
+  menu->name = "menuButton";
+  menuButton = menu;
+
+  auto counter = display.newImage(&view, "lives_counter.png", 145, 42);
+  counter->anchorX = 0;
+  counter->anchorY = 1;
+  counter->x = 10;
+  counter->y = frame_.h - frame_._yDif;
+  counter->xScale = counter->yScale = s;
+  counter->name = "livesCounter";
+  livesCounter = counter;
+
+  auto label = display.newImage(&view, "levels/level" + std::to_string(params_.number) + ".png", 155, 42);
+  label->anchorX = label->anchorY = 1;
+  label->x = pausePlace.x - 50;
+  label->y = 0.995 * frame_.h - frame_._yDif;
+  label->xScale = label->yScale = s;
+  label->name = "levelLabel";
+  levelLabel = label;
+}
+
+void LevelScene::show(engine::Phase phase, const engine::ValueMap&) {
+  if (phase != engine::Phase::Will) return;
+  if (params_.moversAt == MoversAt::First) addMovers();
+  food->touch = [this](const engine::TouchEvent& e) { return cueShot(e); };
+  addCollisionListener();
+  if (params_.moversAt == MoversAt::AfterListeners) addMovers();
+  addBodies();
+  initVars();
+  removePreviousScene();
+  flipTrailGroups(&view());
+}
+
+// The group not drawn into is made anew and becomes the one that gets the next attempt's dots.
+void LevelScene::flipTrailGroups(engine::Group* parent) {
+  if (attempt_.TrailSwitch == 1) {
+    trailGroup2.remove();
+    trailGroup2 = newTrailGroup(parent, "trailGroup2");
+    attempt_.TrailSwitch = 2;
+  } else {
+    trailGroup.remove();
+    trailGroup = newTrailGroup(parent, "trailGroup");
+    attempt_.TrailSwitch = 1;
+  }
+}
+
+std::shared_ptr<engine::Group> LevelScene::newTrailGroup(engine::Group* parent, const std::string& groupName) {
+  auto group = engine::runtime().display().newGroup(parent);
+  group->name = groupName;
+  return group;
+}
+
+void LevelScene::addMovers() {
+  moversHandler = onEnterFrame([this] { updateMovers(); });
+}
+
+void LevelScene::addCollisionListener() {
+  collisionListener =
+      engine::runtime().physics().addCollisionListener([this](const engine::Contact& c) { onCollision(c); }, owner());
+}
+
+void LevelScene::removeCollisionListener() {
+  engine::runtime().physics().removeCollisionListener(collisionListener);
+  collisionListener = {};
+}
+
+void LevelScene::addBodies() {
+  auto& physics = engine::runtime().physics();
+  const shell::GameState& g = shell::game();
+  const double contentHeight = frame_.contentHeight;
+  for (std::size_t i = 0; i < coins_.size(); ++i) {
+    engine::BodyOptions o;
+    o.type = params_.coinBodies[i];
+    o.density = o.friction = o.bounce = 0;
+    o.radius = 0.03 * contentHeight;
+    o.isSensor = true;
+    o.filter = g.coinCollisionFilter;
+    physics.addBody(coins_[i].lock(), o);
+  }
+  engine::BodyOptions creature;
+  creature.type = params_.creatureBody;
+  creature.density = 1;
+  creature.friction = 0.3;
+  creature.bounce = 0.2;
+  creature.radius = 0.05 * contentHeight;
+  creature.isSensor = true;
+  creature.filter = g.wallCollisionFilter;
+  physics.addBody(finishCircle.lock(), creature);
+
+  engine::BodyOptions floor;
+  floor.type = engine::BodyType::Static;
+  floor.density = 1;
+  floor.friction = 0.3;
+  floor.bounce = 0;
+  floor.isSensor = true;
+  floor.filter = g.wallCollisionFilter;
+  physics.addBody(floorSensor.lock(), floor);
+
+  for (std::size_t i = 0; i < walls_.size(); ++i) addWallBody(walls_[i].lock(), wallSpecs_[i]);
+
+  engine::BodyOptions player;
+  player.type = engine::BodyType::Dynamic;
+  player.density = 1;
+  player.friction = 0.2;
+  player.bounce = 0.8;
+  player.radius = 0.03 * contentHeight;
+  player.filter = g.playerCollisionFilter;
+  player.isBullet = params_.bulletFood;
+  physics.addBody(food.lock(), player);
+}
+
+void LevelScene::removePreviousScene() {
+  auto& scenes = engine::runtime().scenes();
+  const std::string previous = scenes.previousName();
+  if (!previous.empty() && previous != name()) scenes.removeScene(previous);
+}
+
+void LevelScene::makeLivesText() {
+  const shell::GameState& g = shell::game();
+  const double s = frame_.uiScale;
+  const double x = 10 + 145.0 / 2 + 10;
+  const double y = frame_.h - frame_._yDif - 42 * 0.55 * s;
+  const functions::ShadowedText t = functions::createTextWithShadow(g.lives, x, y, g.fontName, 20 * s, 1);
+  for (const auto& text : {t.text, t.shadow}) {
+    if (auto* p = text.get()) {
+      p->anchorX = params_.livesTextAnchor.x;
+      p->anchorY = params_.livesTextAnchor.y;
+    }
+  }
+  if (auto* p = t.text.get()) p->color = {0, 0, 0, 1};
+  if (auto* p = t.text.get()) p->name = "livesText";
+  if (auto* p = t.shadow.get()) p->name = "livesTextShadow";
+  livesText = t.text;
+  livesTextShadow = t.shadow;
+}
+
+void LevelScene::initVars() {
+  shell::GameState& g = shell::game();
+  g.thisLevel = params_.number;
+  makeLivesText();
+  g.thisTime = 0;
+  attempt_.bounceCount = 0;
+  attempt_._stars = 0;
+  if (params_.variant == Variant::Older) {
+    startClock();
+    attempt_.TrailSwitch = 1;
+  }
+  attempt_.canShoot = 1;
+  attempt_.bounceReset = 0;
+  attempt_.resetting = 0;
+  food->x = foodStartX;
+  food->y = foodStartY;
+  onStart();
+  auto& physics = engine::runtime().physics();
+  physics.setGravity(0, 0);
+  physics.setLinearVelocity(food.get(), 0, 0);
+  startMovers();
+}
+
+void LevelScene::onStart() {
+  tween(food, {{engine::Prop::Alpha, 1.0}}, over(1000));
+  if (params_.variant == Variant::Older) {
+    playSound(comida);
+  } else {
+    tween(finishCircle, {{engine::Prop::Alpha, 1.0}}, over(1000));
+    pendingCountUp = after(1000, [this] { startCountUp(); });
+    riseWall();
+    std::weak_ptr<int> alive = alive_;
+    playSound(sfx::effects().growSound, [this, alive](int, bool completed) {
+      if (completed && !alive.expired() && !cleaned_) playSound(comida);
+    });
+  }
+  fadeBonusLabel();
+}
+
+void LevelScene::fadeBonusLabel() {
+  if (!bonusLabel) return;
+  tween(bonusLabel, {{engine::Prop::Alpha, 1.0}}, over(2500, [this] {
+          tween(bonusLabel, {{engine::Prop::Alpha, 0.0}}, over(1500, [this] { bonusLabel.remove(); }));
+        }));
+}
+
+void LevelScene::countUpTick() { shell::game().thisTime = shell::game().thisTime.value_or(0) + 1; }
+
+void LevelScene::startCountUp() { startClock(); }
+
+// At most one clock: whatever starts one first stops the one that runs.
+void LevelScene::startClock() {
+  cancelClock();
+  countUpTimer = every(1000, 0, [this](int) { countUpTick(); });
+}
+
+void LevelScene::cancelClock() {
+  engine::core().timers.cancel(countUpTimer);
+  countUpTimer = {};
+}
+
+void LevelScene::pauseButtonPress() {
+  engine::core().timers.pause(countUpTimer);
+  for (auto* text : {livesText.get(), livesTextShadow.get()})
+    if (text) text->alpha = 0;
+  engine::runtime().scenes().showOverlay("paused", {engine::Effect::Fade, 500, {}, true});
+}
+
+void LevelScene::resumeGame(const std::string& action) {
+  // An overlay closed on the way out of the level, or after it, must not send it anywhere.
+  if (isLeaving()) return;
+  if (action == "menu") {
+    saveAndGoToMenu();
+    return;
+  }
+  for (auto* text : {livesText.get(), livesTextShadow.get()})
+    if (text) text->alpha = 1;
+  engine::core().timers.resume(countUpTimer);
+}
+
+void LevelScene::saveAndGoToMenu() {
+  if (isLeaving()) return;
+  cancelClock();
+  shell::GameState& g = shell::game();
+  const int level = g.thisLevel.value_or(params_.number);
+  valueStore::storeValue("resumeLVL.data", level);
+  g.resumeLVL = level;
+  handOff("menu");
+}
+
+void LevelScene::menuButtonPress() {
+  playSound(sfx::effects().tapSound);
+  saveAndGoToMenu();
+}
+
+bool LevelScene::isLeaving() const {
+  return cleaned_ || handingOff_ || engine::runtime().scenes().isLeaving(this);
+}
+
+void LevelScene::handOff(const std::string& scene) {
+  if (isLeaving()) return;
+  handingOff_ = true;
+  engine::runtime().scenes().gotoScene(scene, fade(400));
+}
+
+engine::TweenOptions LevelScene::over(double ms, std::function<void()> onComplete) {
+  engine::TweenOptions o;
+  o.timeMs = ms;
+  o.onComplete = std::move(onComplete);
+  return o;
+}
+
+void LevelScene::playSound(const engine::Sound& sound, std::function<void(int, bool)> onComplete) {
+  engine::PlayOptions o;
+  o.channel = 2;
+  o.onComplete = std::move(onComplete);
+  sfx::play(sound, o);
+}
+
+void LevelScene::clean() {
+  auto& timers = engine::core().timers;
+  timers.cancel(trailTimer);
+  livesText.remove();
+  livesTextShadow.remove();
+  timers.cancel(deathTimer);
+  cancelClock();
+  timers.cancel(pendingCountUp);
+  timers.cancel(borra1Timer);
+  timers.cancel(borra2Timer);
+  auto& frames = engine::core().frames;
+  frames.remove(moversHandler);
+  frames.remove(startRotation);
+  startRotation = {};
+  removeCollisionListener();
+  cleaned_ = true;
+}
+
+void LevelScene::hide(engine::Phase phase) {
+  if (phase != engine::Phase::Will) return;
+  clean();
+  trailGroup.remove();
+  trailGroup2.remove();
+}
+
+void LevelScene::destroy() {
+  livesText.remove();
+  livesTextShadow.remove();
+  scenery_.background.remove();
+  common_libs::removeVolumeDisplay();
+  for (auto& coin : coins_) coin.remove();
+  engine::core().tweens.cancelOwner(owner());
+  finishCircle.remove();
+  pauseButton.remove();
+  menuButton.remove();
+  livesCounter.remove();
+  levelLabel.remove();
+  floorSensor.remove();
+  for (auto& w : walls_) w.remove();
+  food.remove();
+  targetRing.remove();
+  trailGroup.remove();
+  trailGroup2.remove();
+  bonusLabel.remove();
+  ground.remove();
+  scenery_.remove();
+  myLine.remove();
+  myCirc.remove();
+  // A level destroyed without being hidden (the end of the run) must not hear contacts any more.
+  removeCollisionListener();
+}
+
+engine::Handle<engine::Rect> LevelScene::wall(const std::string& wallName) const {
+  for (std::size_t i = 0; i < wallSpecs_.size() && i < walls_.size(); ++i)
+    if (wallSpecs_[i].name == wallName) return walls_[i];
+  return {};
+}
+
+double LevelScene::distanceBetween(engine::Point a, engine::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+}  // namespace play

@@ -1,0 +1,161 @@
+#include "tests/support/level_driver.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/platform/runtime.hpp"
+#include "shell/game_state.hpp"
+#include "shell/scene_protocols.hpp"
+
+namespace testing_support {
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 30;
+constexpr int kSettleFrames = 18;
+
+// The pause overlay's protocol without its look: when it closes it hands "pauseAction" to the level.
+class PauseStandIn : public engine::Scene {
+public:
+  void hide(engine::Phase phase) override {
+    if (phase != engine::Phase::Will) return;
+    const auto action = engine::asText(engine::runtime().scenes().getVariable("pauseAction"));
+    if (auto* level = dynamic_cast<shell::Resumable*>(parentScene())) level->resumeGame(action);
+  }
+};
+
+struct Candidate {
+  double degrees, length, closest;
+};
+
+}  // namespace
+
+HarnessOptions levelOptions(std::map<std::string, std::string> files) {
+  HarnessOptions o;
+  o.standIns = {"menu", "win", "lose"};
+  o.files = std::move(files);
+  return o;
+}
+
+Pull pullFor(double degrees, double length) {
+  const double a = degrees * std::numbers::pi / 180;
+  return {-length * std::cos(a), length * std::sin(a)};
+}
+
+LevelDriver::LevelDriver(int level, HarnessOptions options) : levelNumber_(level), options_(std::move(options)) {
+  restart();
+}
+
+void LevelDriver::restart() {
+  harness_.reset();
+  harness_ = std::make_unique<Harness>(options_);
+  auto& scenes = harness_->rt().scenes();
+  scenes.registerScene("paused", [] { return std::make_unique<PauseStandIn>(); });
+  const std::string name = "level" + std::to_string(levelNumber_);
+  scenes.gotoScene(name, {engine::Effect::None, 0, {}, false});
+  while (scenes.currentName() != name) frame();
+  enteredAt_ = harness_->now() - kFrameMs;
+  // The food shows, and takes touches, from the first frame of its fade; level 1's wall rises in 550 ms.
+  runFrames(kSettleFrames);
+}
+
+play::LevelScene& LevelDriver::level() {
+  return *dynamic_cast<play::LevelScene*>(harness_->rt().scenes().current());
+}
+
+engine::DisplayObject* LevelDriver::object(const std::string& name) {
+  return harness_->rt().display().stage().findByName(name).get();
+}
+
+engine::Sprite* LevelDriver::food() { return dynamic_cast<engine::Sprite*>(object("player")); }
+
+engine::Point LevelDriver::foodPlace() {
+  auto* f = food();
+  return f ? engine::Point{f->x, f->y} : engine::Point{};
+}
+
+void LevelDriver::frame() { harness_->rt().frame(); }
+
+void LevelDriver::runFrames(int count) {
+  for (int i = 0; i < count; ++i) frame();
+}
+
+void LevelDriver::waitUntilReady() {
+  for (int i = 0; i < 300 && level().attempt().canShoot != 1; ++i) frame();
+}
+
+void LevelDriver::shoot(Pull pull, int touchId) {
+  const engine::Point at = foodPlace();
+  harness_->touch(engine::TouchPhase::Began, at.x, at.y, touchId);
+  harness_->touch(engine::TouchPhase::Moved, at.x + pull.dx, at.y + pull.dy, touchId);
+  harness_->touch(engine::TouchPhase::Ended, at.x + pull.dx, at.y + pull.dy, touchId);
+}
+
+Flight LevelDriver::fly(double maxMs) {
+  Flight f;
+  const int lives = shell::game().lives;
+  auto* creature = object("finish");
+  const engine::Point target{creature->x, creature->y};
+  f.closestToCreature = 1e9;
+  const double end = harness_->now() + maxMs;
+  while (harness_->now() < end) {
+    const int stars = level().attempt()._stars;
+    frame();
+    if (!food()) {
+      f.outcome = Outcome::Won;
+      f.stars = shell::game().starsWin;
+      break;
+    }
+    const engine::Point p = foodPlace();
+    f.closestToCreature = std::min(f.closestToCreature, std::hypot(p.x - target.x, p.y - target.y));
+    if (shell::game().lives != lives) {
+      f.outcome = Outcome::LifeLost;
+      f.stars = stars;
+      break;
+    }
+  }
+  f.endMs = harness_->now() - kFrameMs;
+  return f;
+}
+
+std::optional<Pull> LevelDriver::findWinningPull(double minDegrees, double maxDegrees, Flight* won) {
+  std::vector<Candidate> tried;
+  auto attempt = [&](double degrees, double length) -> bool {
+    waitUntilReady();
+    shoot(pullFor(degrees, length));
+    const Flight f = fly();
+    if (f.outcome == Outcome::Won) {
+      if (won) *won = f;
+      return true;
+    }
+    // A food at rest ends nothing: only a new visit lets the search go on.
+    if (f.outcome == Outcome::Undecided) restart();
+    tried.push_back({degrees, length, f.closestToCreature});
+    return false;
+  };
+  std::optional<Pull> found;
+  auto grid = [&](double d0, double d1, double dStep, double l0, double l1, double lStep) {
+    for (double d = d0; d <= d1 + 1e-9; d += dStep)
+      for (double l = l0; l <= l1 + 1e-9; l += lStep)
+        if (attempt(d, l)) {
+          found = pullFor(d, l);
+          return true;
+        }
+    return false;
+  };
+  if (grid(minDegrees, maxDegrees, 5, 30, 150, 10)) return found;
+  // Around the nearest misses, ever finer.
+  double dStep = 5, lStep = 10;
+  for (int round = 0; round < 3; ++round) {
+    std::sort(tried.begin(), tried.end(), [](const Candidate& a, const Candidate& b) { return a.closest < b.closest; });
+    const std::vector<Candidate> best(tried.begin(), tried.begin() + std::min<std::size_t>(3, tried.size()));
+    dStep /= 4;
+    lStep /= 4;
+    for (const Candidate& c : best)
+      if (grid(c.degrees - 2 * dStep, c.degrees + 2 * dStep, dStep, c.length - 2 * lStep, c.length + 2 * lStep, lStep))
+        return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace testing_support
