@@ -94,7 +94,7 @@ void Lose::show(engine::Phase phase, const engine::ValueMap& params) {
     });
   }
   playPressed_ = skipPressed_ = fiveLivesPressed_ = false;
-  results::removePreviousScene(*this);
+  engine::runtime().scenes().removePreviousScene();
 }
 
 void Lose::prepareLoseScreen() {
@@ -120,7 +120,7 @@ void Lose::prepareLoseScreen() {
   if (g.video == g.fecha_actual && g.numViews >= kVideosPerDay) setLocked(watchButton_, true);
   if (g.rate == "SI") setLocked(rateButton_, true);
 
-  results::playEffect(sfx::effects().buzzSound);
+  sfx::playEffect(sfx::effects().buzzSound);
 }
 
 void Lose::makeScoreText() {
@@ -151,7 +151,7 @@ void Lose::spend(long long price) {
 }
 
 bool Lose::continueButtonPress(const engine::TouchEvent&) {
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   if (playPressed_) return false;
   playPressed_ = true;
   auto& g = shell::game();
@@ -163,7 +163,7 @@ bool Lose::continueButtonPress(const engine::TouchEvent&) {
 }
 
 bool Lose::skipLevelButtonPress(const engine::TouchEvent&) {
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   if (skipPressed_) return false;
   skipPressed_ = true;
   spend(kSkipPrice);
@@ -175,7 +175,7 @@ bool Lose::skipLevelButtonPress(const engine::TouchEvent&) {
 }
 
 bool Lose::getFiveLivesButtonPress(const engine::TouchEvent&) {
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   if (fiveLivesPressed_) return false;
   fiveLivesPressed_ = true;
   spend(kFiveLivesPrice);
@@ -253,13 +253,13 @@ bool Lose::watchButtonPress(const engine::TouchEvent&) {
 // What happens once the video ends is the menu's ad services' business.
 void Lose::startVideo() {
   auto& ads = engine::runtime().ads();
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   ads.setCurrentProvider(adServices::kVideoProvider);
   ads.show(kVideoKind);
 }
 
 bool Lose::menuButtonPress(const engine::TouchEvent&) {
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   engine::runtime().scenes().gotoScene("menu", {engine::Effect::Fade, 400, {}, false});
   return false;
 }

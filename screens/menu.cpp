@@ -17,12 +17,6 @@ constexpr double kButtonWidth = 213, kButtonHeight = 63;
 constexpr double kPanelHeight = 388;
 constexpr int kLastLevel = 20;
 
-void tap() {
-  engine::PlayOptions o;
-  o.channel = 2;
-  sfx::play(sfx::effects().tapSound, o);
-}
-
 // A stored resume level names a level only as a whole number from 1 to 20.
 int levelFromStoredText(const std::string& text) {
   const auto n = valueStore::number(text);
@@ -81,8 +75,7 @@ std::shared_ptr<buttons::Button> Menu::addButton(engine::Group& view, const std:
 void Menu::show(engine::Phase phase, const engine::ValueMap&) {
   if (phase != engine::Phase::Will) return;
   prepareMenu();
-  auto& scenes = engine::runtime().scenes();
-  if (const std::string previous = scenes.previousName(); !previous.empty()) scenes.removeScene(previous);
+  engine::runtime().scenes().removePreviousScene();
   playPressed_ = false;
 }
 
@@ -106,20 +99,20 @@ void Menu::prepareMenu() {
 bool Menu::playButtonPress(const engine::TouchEvent&) {
   if (playPressed_) return false;
   playPressed_ = true;
-  tap();
+  sfx::playEffect(sfx::effects().tapSound);
   engine::runtime().scenes().gotoScene("level" + std::to_string(shell::game().thisLevel.value_or(1)),
                                        {engine::Effect::Fade, 400, {}, false});
   return false;
 }
 
 bool Menu::settingsButtonPress(const engine::TouchEvent&) {
-  tap();
+  sfx::playEffect(sfx::effects().tapSound);
   engine::runtime().scenes().gotoScene("settings", {engine::Effect::Fade, 400, {}, false});
   return false;
 }
 
 bool Menu::exitButtonPress(const engine::TouchEvent&) {
-  tap();
+  sfx::playEffect(sfx::effects().tapSound);
   engine::runtime().dialogs().showAlert("Quit Game?", "Are you sure you want to exit this game?", {"Yes", "No"},
                                         [](int index) {
                                           if (index == 1) adServices::quitAfterDelay();

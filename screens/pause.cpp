@@ -8,12 +8,6 @@
 namespace screens {
 namespace {
 
-void tap() {
-  engine::PlayOptions o;
-  o.channel = 2;
-  sfx::play(sfx::effects().tapSound, o);
-}
-
 }  // namespace
 
 Pause::Pause() {
@@ -96,7 +90,7 @@ bool Pause::menuButtonPress(const engine::TouchEvent&) {
 }
 
 void Pause::close(const char* action) {
-  tap();
+  sfx::playEffect(sfx::effects().tapSound);
   auto& scenes = engine::runtime().scenes();
   scenes.setVariable("pauseAction", std::string(action));
   scenes.hideOverlay(engine::Effect::Fade, 400);

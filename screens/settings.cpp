@@ -12,12 +12,6 @@ constexpr double kSoundLabelHeight = 24;
 constexpr double kSwitchHeight = 44;
 constexpr double kLabelToSwitch = 20;
 
-void tap() {
-  engine::PlayOptions o;
-  o.channel = 2;
-  sfx::play(sfx::effects().tapSound, o);
-}
-
 // Track 1 or 2 from its beginning, whatever channel 1 held.
 void restartMusic(int track) {
   engine::runtime().audio().stop(1);
@@ -79,8 +73,7 @@ std::shared_ptr<OnOffSwitch> Settings::addSwitch(engine::Group& view, const char
 void Settings::show(engine::Phase phase, const engine::ValueMap&) {
   if (phase != engine::Phase::Did) return;
   prepareSettings();
-  auto& scenes = engine::runtime().scenes();
-  if (const std::string previous = scenes.previousName(); !previous.empty()) scenes.removeScene(previous);
+  engine::runtime().scenes().removePreviousScene();
 }
 
 void Settings::hide(engine::Phase phase) {
@@ -101,7 +94,7 @@ void Settings::prepareSettings() { restartMusic(2); }
 
 void Settings::onSoundSwitch(OnOffSwitch& control) {
   // Heard only when effects were on before this change.
-  tap();
+  sfx::playEffect(sfx::effects().tapSound);
   auto& g = shell::game();
   if (control.isOn()) {
     g.soundOn = 1;
@@ -112,7 +105,7 @@ void Settings::onSoundSwitch(OnOffSwitch& control) {
 }
 
 void Settings::onMusicSwitch(OnOffSwitch& control) {
-  tap();
+  sfx::playEffect(sfx::effects().tapSound);
   auto& g = shell::game();
   auto& audio = engine::runtime().audio();
   if (control.isOn()) {
@@ -128,7 +121,7 @@ void Settings::onMusicSwitch(OnOffSwitch& control) {
 }
 
 bool Settings::menuButtonPress(const engine::TouchEvent&) {
-  tap();
+  sfx::playEffect(sfx::effects().tapSound);
   engine::runtime().scenes().gotoScene("menu", {engine::Effect::Fade, 400, {}, false});
   return false;
 }

@@ -11,84 +11,6 @@
 #include "shell/value_store.hpp"
 
 namespace screens {
-namespace results {
-
-Backdrop makeBackdrop(engine::Group& view, double w, double h) {
-  Backdrop b;
-  b.background = newScaledImage(&view, "bg.png", 1550, 979, w / 2, h / 2, 1);
-  auto comet = sheets::newSprite(&view, sheets::imageSheet(sheets::cometa()), {sheets::kCometa});
-  comet->x = 200;
-  comet->y = 0.2 * h;
-  b.comet = comet;
-  return b;
-}
-
-std::shared_ptr<engine::Image> newScaledImage(engine::Group* parent, const std::string& file, double width,
-                                              double height, double x, double y, double scale) {
-  auto img = engine::runtime().display().newImage(parent, file, width, height);
-  img->x = x;
-  img->y = y;
-  img->xScale = img->yScale = scale;
-  return img;
-}
-
-std::shared_ptr<buttons::Button> newScaledButton(engine::Group& view, const std::string& stem, double width,
-                                                 double height, double x, double y, double scale,
-                                                 buttons::TouchCallback onPress, bool lockable) {
-  buttons::ButtonOptions o;
-  o.defaultFile = stem + ".png";
-  o.over = stem + "_on.png";
-  if (lockable) o.locked = stem + "_locked.png";
-  o.width = width;
-  o.height = height;
-  o.x = x;
-  o.y = y;
-  o.onPress = std::move(onPress);
-  auto button = buttons::newButton(o);
-  view.insert(button);
-  button->xScale = button->yScale = scale;
-  button->name = stem;
-  return button;
-}
-
-void playEffect(const engine::Sound& sound) {
-  engine::PlayOptions o;
-  o.channel = 2;
-  sfx::play(sound, o);
-}
-
-bool isShortTablet() {
-  if (!device::profile().isTablet) return false;
-  const auto& inches = engine::runtime().device().displayInchesHeight;
-  return inches && *inches < 5;
-}
-
-void removeText(functions::ShadowedText& text) {
-  text.text.remove();
-  text.shadow.remove();
-}
-
-void moveText(const functions::ShadowedText& text, double dx, double dy) {
-  for (engine::Text* obj : {text.text.get(), text.shadow.get()}) {
-    obj->x += dx;
-    obj->y += dy;
-  }
-}
-
-void nameText(const functions::ShadowedText& text, const std::string& name) {
-  text.text->name = name;
-  text.shadow->name = name + "Shadow";
-}
-
-int thisLevel() { return shell::game().thisLevel.value_or(1); }
-
-void removePreviousScene(const engine::Scene& self) {
-  auto& scenes = engine::runtime().scenes();
-  const std::string previous = scenes.previousName();
-  if (!previous.empty() && previous != self.name()) scenes.removeScene(previous);
-}
-
-}  // namespace results
 
 Win::Win() {
   const int next = results::thisLevel() + 1;
@@ -127,7 +49,7 @@ void Win::create(engine::Group& view, const engine::ValueMap&) {
 void Win::show(engine::Phase phase, const engine::ValueMap&) {
   if (phase == engine::Phase::Will) {
     prepareWinScreen();
-    results::removePreviousScene(*this);
+    engine::runtime().scenes().removePreviousScene();
     showLivesIcons();
     return;
   }
@@ -167,7 +89,7 @@ void Win::prepareWinScreen() {
   livesText_.text->color = {1, 1, 1, 1};
   if (dev.is_iPad || dev.isTablet) results::moveText(livesText_, 0, -6);
 
-  results::playEffect(sfx::effects().awesomeSound);
+  sfx::playEffect(sfx::effects().awesomeSound);
 }
 
 void Win::showLivesIcons() {
@@ -197,7 +119,7 @@ void Win::clean() {
 }
 
 bool Win::continueButtonPress(const engine::TouchEvent&) {
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   auto& g = shell::game();
   const int level = results::thisLevel();
   if (level >= 1 && level < results::kLastLevel) {
@@ -208,7 +130,7 @@ bool Win::continueButtonPress(const engine::TouchEvent&) {
 }
 
 bool Win::menuButtonPress(const engine::TouchEvent&) {
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   engine::runtime().scenes().gotoScene("menu", {engine::Effect::Fade, 400, {}, false});
   return false;
 }

@@ -63,7 +63,7 @@ bool Win20::resetButtonPress(const engine::TouchEvent&) {
 }
 
 void Win20::close(const std::string& action) {
-  results::playEffect(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   auto& scenes = engine::runtime().scenes();
   scenes.setVariable("resetAction", action);
   scenes.hideOverlay(engine::Effect::SlideRight, 400);

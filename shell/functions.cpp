@@ -38,9 +38,7 @@ void showScore(const engine::Handle<engine::Text>& text, double target, double t
     engine::Handle<engine::Text> text;
   };
   auto record = std::make_shared<CountUp>(CountUp{0, text});
-  engine::PlayOptions o;
-  o.channel = 2;
-  sfx::play(sfx::effects().scoreCounter, o);
+  sfx::playEffect(sfx::effects().scoreCounter);
   engine::TweenOptions t;
   t.timeMs = timeMs;
   t.ease = engine::Ease::OutExpo;

@@ -70,6 +70,13 @@ bool play(const engine::Sound& sound, engine::PlayOptions& options) {
   return true;
 }
 
+bool playEffect(const engine::Sound& sound, std::function<void(int, bool)> onComplete) {
+  engine::PlayOptions o;
+  o.channel = 2;
+  o.onComplete = std::move(onComplete);
+  return play(sound, o);
+}
+
 void playTrack(int track) {
   if (shell::game().musicOn == 0) return;
   auto& rt = engine::runtime();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -24,6 +25,8 @@ double masterVolume();
 // From options.channel upward, the first channel that is not active; the channel used is written back.
 // Nothing plays while soundOn is 0 (false is returned), nor when every channel from the asked one is busy.
 bool play(const engine::Sound& sound, engine::PlayOptions& options);
+// What every caller but the ufo loop does: an effect from channel 2 upward.
+bool playEffect(const engine::Sound& sound, std::function<void(int channel, bool completed)> onComplete = nullptr);
 // Track 1 or 2 on channel 1, looping without end, unless musicOn is 0.
 void playTrack(int track);
 

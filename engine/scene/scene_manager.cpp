@@ -75,6 +75,10 @@ void SceneManager::removeScene(const std::string& name) {
   destroyScene(std::move(s));
 }
 
+void SceneManager::removePreviousScene() {
+  if (!previous_.empty() && previous_ != current_) removeScene(previous_);
+}
+
 void SceneManager::destroyScene(std::unique_ptr<Scene> scene) {
   if (!scene) return;
   scene->destroy();

@@ -40,6 +40,8 @@ public:
   void hideOverlay(Effect effect = Effect::None, double timeMs = 0);
   // Destroys a loaded scene that is not the current one (also the outgoing one of a running transition).
   void removeScene(const std::string& name);
+  // Removes the scene shown before the current one, so that it is made anew at its next visit.
+  void removePreviousScene();
 
   std::string currentName() const { return current_; }
   std::string previousName() const { return previous_; }
