@@ -77,7 +77,7 @@ void LevelScene::launch(const engine::TouchEvent& event) {
   if (auto* ring = targetRing.get()) {
     engine::cancelTweens(ring);
     tween(targetRing, {{engine::Prop::Alpha, 0.0}, {engine::Prop::XScale, 1.0}, {engine::Prop::YScale, 1.0}},
-          over(100, [this] {
+          over(params_.ringFadeOutMs, [this] {
             engine::core().frames.remove(startRotation);
             startRotation = {};
           }));

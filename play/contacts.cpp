@@ -3,7 +3,6 @@
 
 #include "engine/platform/runtime.hpp"
 #include "play/level_scene.hpp"
-#include "shell/functions.hpp"
 #include "shell/game_state.hpp"
 #include "shell/random.hpp"
 #include "shell/sfx.hpp"
@@ -115,7 +114,7 @@ void LevelScene::onDeath() {
   }
   removeCollisionListener();
   attempt_._ale = shell::random::between(1, 10);
-  playSound(comida);
+  attemptSound();
   for (auto* text : {livesText.get(), livesTextShadow.get()})
     if (text) text->setText(std::to_string(g.lives));
   attempt_.resetting = 0;
@@ -132,6 +131,7 @@ void LevelScene::onDeath() {
   for (auto& coin : coins_)
     if (auto* c = coin.get()) c->alpha = 1;
   attempt_._stars = 0;
+  onAttemptReset();
   food->x = foodStartX;
   food->y = foodStartY;
   addCollisionListener();

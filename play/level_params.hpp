@@ -17,7 +17,7 @@ namespace play {
 inline constexpr engine::Color kGreenStroke{0.216, 0.278, 0.106, 1};
 inline constexpr engine::Color kGreyStroke{0.294, 0.294, 0.294, 1};
 
-// One obstacle: a rectangle with a repeating image fill and a box body with the wall filter.
+// One obstacle: a rectangle with a repeating image fill and a box body, with the wall filter unless told not.
 struct Wall {
   std::string name;  // the level's own name for it
   double width = 0, height = 0;
@@ -31,6 +31,7 @@ struct Wall {
   std::string myName = "bounce-wall";
   engine::BodyType body = engine::BodyType::Static;
   double density = 1, friction = 0.2, bounce = 0.8;
+  bool wallFilter = true;  // false: the physics engine's default filter
 };
 
 // What a level's coin places are taken from: the frame and the places made before the coins.
@@ -65,12 +66,15 @@ struct LevelParams {
   double offFrameMargin = 0.1;
   bool multitouch = true;
   IpadTest iPadTest = IpadTest::ModelName;
+  double ringFadeOutMs = 100;  // the target ring's fade at the release
 
   std::function<engine::Point(const Frame&)> foodStart;
   bool bulletFood = false;
   std::function<engine::Point(const Frame&)> creaturePlace;
   engine::BodyType creatureBody = engine::BodyType::Static;
   double creatureAlpha = 1;
+  // false: the creature's or the floor sensor's body takes the physics engine's default filter.
+  bool creatureWallFilter = true, floorSensorWallFilter = true;
 
   std::function<std::vector<Wall>(const Frame&)> walls;
   WallsAt wallsAt = WallsAt::AfterFloorSensor;
@@ -82,11 +86,16 @@ struct LevelParams {
 
   engine::Point bonusLabelAnchor{0.5, 0.5};
   std::function<engine::Point(const Frame&, engine::Point food)> bonusLabelPlace;
+  std::function<engine::Point(const Frame&)> arboldPlace = standardArboldPlace;  // the right tree's centre
   double groundOffsetY = 0;
+  double groundYDifShare = 1;  // how much of _yDif the ground's foot is raised by
   std::function<engine::Point(const Frame&)> pauseButtonPlace = standardPauseButtonPlace;
   engine::Point livesTextAnchor{0.5, 0.5};
   MoversAt moversAt = MoversAt::None;
 
+  static engine::Point standardArboldPlace(const Frame& f) {
+    return {0.72 * f.w + f.screenLeft - f._xDif / 2, 0.625 * f.h + f.screenTop};
+  }
   static engine::Point standardPauseButtonPlace(const Frame& f) {
     return {f.w - 100 - f._xDif * f.uiScale, 0.96 * f.h - f._yDif};
   }

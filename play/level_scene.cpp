@@ -19,7 +19,8 @@ namespace {
 engine::SceneOptions fade(double ms) { return {engine::Effect::Fade, ms, {}, false}; }
 
 // "pause" gives "pause.png", pressed "pause_on.png".
-std::shared_ptr<buttons::Button> controlButton(const std::string& image, engine::Point place, std::function<void()> press) {
+std::shared_ptr<buttons::Button> controlButton(const std::string& image, engine::Point place,
+                                               std::function<void()> press) {
   buttons::ButtonOptions o;
   o.defaultFile = image + ".png";
   o.over = image + "_on.png";
@@ -46,10 +47,10 @@ LevelScene::LevelScene(LevelParams params) : params_(std::move(params)) {
 void LevelScene::create(engine::Group& view, const engine::ValueMap&) {
   frame_ = layoutFrame(engine::runtime().screen(), frame_.uiScale);
   scenery_.background = makeBackground(view, frame_);
-  makeScenery(view, frame_, scenery_);
+  makeScenery(view, frame_, scenery_, params_.arboldPlace(frame_));
   makeCreature(view);
   makeFloorSensor(view);
-  wallSpecs_ = params_.walls(frame_);
+  wallPlans_ = params_.walls(frame_);
   if (params_.wallsAt == WallsAt::AfterFloorSensor) makeWalls(view);
   makeFood(view);
   makeBonusLabel();
@@ -81,7 +82,7 @@ void LevelScene::makeFloorSensor(engine::Group& view) {
 }
 
 void LevelScene::makeWalls(engine::Group& view) {
-  for (const Wall& spec : wallSpecs_) walls_.push_back(makeWall(view, spec));
+  for (const Wall& plan : wallPlans_) walls_.push_back(makeWall(view, plan));
 }
 
 void LevelScene::makeFood(engine::Group& view) {
@@ -131,7 +132,7 @@ void LevelScene::makeTargetRing(engine::Group& view) {
 void LevelScene::makeCoins(engine::Group& view) {
   const engine::Point creature{finishCircle->x, finishCircle->y};
   const std::array<engine::Point, 3> places =
-      params_.coinPlaces(Placement{frame_, {foodStartX, foodStartY}, creature, wallSpecs_});
+      params_.coinPlaces(Placement{frame_, {foodStartX, foodStartY}, creature, wallPlans_});
   auto sheet = sheets::imageSheet(sheets::coin());
   for (int number : params_.coinOrder) {
     auto coin = sheets::newSprite(&view, sheet, {sheets::kCoin});
@@ -148,7 +149,7 @@ void LevelScene::makeGround(engine::Group& view) {
   auto image = engine::runtime().display().newImage(&view, "ground1.png", size.x, size.y);
   image->anchorY = 1;
   image->x = frame_.w / 2;
-  image->y = frame_.h - frame_._yDif + params_.groundOffsetY;
+  image->y = frame_.h - params_.groundYDifShare * frame_._yDif + params_.groundOffsetY;
   image->name = "ground";
   ground = image;
 }
@@ -163,7 +164,8 @@ void LevelScene::makeControls(engine::Group& view) {
   pause->name = "pauseButton";
   pauseButton = pause;
 
-  auto menu = controlButton("menu", {pausePlace.x + 50 * s, 0.96 * frame_.h - frame_._yDif}, [this] { menuButtonPress(); });
+  auto menu =
+      controlButton("menu", {pausePlace.x + 50 * s, 0.96 * frame_.h - frame_._yDif}, [this] { menuButtonPress(); });
   view.insert(menu);
   menu->xScale = menu->yScale = s;
   menu->name = "menuButton";
@@ -195,7 +197,7 @@ void LevelScene::show(engine::Phase phase, const engine::ValueMap&) {
   if (params_.moversAt == MoversAt::AfterListeners) addMovers();
   addBodies();
   initVars();
-  removePreviousScene();
+  engine::runtime().scenes().removePreviousScene();
   flipTrailGroups(&view());
 }
 
@@ -252,7 +254,7 @@ void LevelScene::addBodies() {
   creature.bounce = 0.2;
   creature.radius = 0.05 * contentHeight;
   creature.isSensor = true;
-  creature.filter = g.wallCollisionFilter;
+  if (params_.creatureWallFilter) creature.filter = g.wallCollisionFilter;
   physics.addBody(finishCircle.lock(), creature);
 
   engine::BodyOptions floor;
@@ -261,10 +263,10 @@ void LevelScene::addBodies() {
   floor.friction = 0.3;
   floor.bounce = 0;
   floor.isSensor = true;
-  floor.filter = g.wallCollisionFilter;
+  if (params_.floorSensorWallFilter) floor.filter = g.wallCollisionFilter;
   physics.addBody(floorSensor.lock(), floor);
 
-  for (std::size_t i = 0; i < walls_.size(); ++i) addWallBody(walls_[i].lock(), wallSpecs_[i]);
+  for (std::size_t i = 0; i < walls_.size(); ++i) addWallBody(walls_[i].lock(), wallPlans_[i]);
 
   engine::BodyOptions player;
   player.type = engine::BodyType::Dynamic;
@@ -275,12 +277,6 @@ void LevelScene::addBodies() {
   player.filter = g.playerCollisionFilter;
   player.isBullet = params_.bulletFood;
   physics.addBody(food.lock(), player);
-}
-
-void LevelScene::removePreviousScene() {
-  auto& scenes = engine::runtime().scenes();
-  const std::string previous = scenes.previousName();
-  if (!previous.empty() && previous != name()) scenes.removeScene(previous);
 }
 
 void LevelScene::makeLivesText() {
@@ -295,8 +291,10 @@ void LevelScene::makeLivesText() {
       p->anchorY = params_.livesTextAnchor.y;
     }
   }
-  if (auto* p = t.text.get()) p->color = {0, 0, 0, 1};
-  if (auto* p = t.text.get()) p->name = "livesText";
+  if (auto* p = t.text.get()) {
+    p->color = {0, 0, 0, 1};
+    p->name = "livesText";
+  }
   if (auto* p = t.shadow.get()) p->name = "livesTextShadow";
   livesText = t.text;
   livesTextShadow = t.shadow;
@@ -474,8 +472,8 @@ void LevelScene::destroy() {
 }
 
 engine::Handle<engine::Rect> LevelScene::wall(const std::string& wallName) const {
-  for (std::size_t i = 0; i < wallSpecs_.size() && i < walls_.size(); ++i)
-    if (wallSpecs_[i].name == wallName) return walls_[i];
+  for (std::size_t i = 0; i < wallPlans_.size() && i < walls_.size(); ++i)
+    if (wallPlans_[i].name == wallName) return walls_[i];
   return {};
 }
 

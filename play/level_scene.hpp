@@ -53,7 +53,7 @@ public:
   virtual void menuButtonPress();
   virtual void clean();
 
-  bool cueShot(const engine::TouchEvent& event);
+  virtual bool cueShot(const engine::TouchEvent& event);
   void maketrail();
   virtual void onCollision(const engine::Contact& contact);
   virtual void onDeath();
@@ -75,6 +75,12 @@ protected:
   virtual void updateMovers() {}
   // The newer variant's rising wall, started by onStart.
   virtual void riseWall() {}
+  // onDeath with lives left: the sound of the next attempt, and what the level sets up again before the
+  // food goes back to its start.
+  virtual void attemptSound() { playSound(comida); }
+  virtual void onAttemptReset() {}
+  // The launch force per unit of pull.
+  virtual double launchFactor() const;
 
   // The contact rules, for a level's own onCollision to compose.
   void finishRule();
@@ -97,7 +103,7 @@ protected:
   Scenery scenery_;
   engine::Handle<engine::Sprite> finishCircle, food;
   engine::Handle<engine::Rect> floorSensor;
-  std::vector<Wall> wallSpecs_;
+  std::vector<Wall> wallPlans_;
   std::vector<engine::Handle<engine::Rect>> walls_;
   engine::Handle<engine::Image> bonusLabel, targetRing, ground, livesCounter, levelLabel;
   std::array<engine::Handle<engine::Sprite>, 3> coins_;  // coin1, coin2, coin3
@@ -133,7 +139,6 @@ private:
   void addCollisionListener();
   void removeCollisionListener();
   void addMovers();
-  void removePreviousScene();
   void startClock();
   void cancelClock();
   void fadeBonusLabel();
@@ -142,7 +147,6 @@ private:
   static std::shared_ptr<engine::Group> newTrailGroup(engine::Group* parent, const std::string& name);
   void aimAt(const engine::TouchEvent& event);
   void launch(const engine::TouchEvent& event);
-  double launchFactor() const;
   double aimLineWidth() const;
   void dropTrailDot();
   engine::Group* currentTrailGroup() const;

@@ -38,12 +38,13 @@ engine::Handle<engine::Image> makeBackground(engine::Group& view, const Frame& f
   return background;
 }
 
-void makeScenery(engine::Group& view, const Frame& f, Scenery& s) {
+void makeScenery(engine::Group& view, const Frame& f, Scenery& s, engine::Point arboldPlace) {
   auto cometa = sprite(view, sheets::cometa(), sheets::kCometa, 0.351 * f.w, 0.156 * f.h);
   cometa->name = "cometa";
   s.cometa = cometa;
 
-  auto cascadad = sprite(view, sheets::cascadad(), sheets::kCascadad, 0.9 * f.w + f.screenLeft - f._xDif / 2, f.screenTop);
+  auto cascadad =
+      sprite(view, sheets::cascadad(), sheets::kCascadad, 0.9 * f.w + f.screenLeft - f._xDif / 2, f.screenTop);
   cascadad->anchorY = 0;
   cascadad->name = "cascadad";
   s.cascadad = cascadad;
@@ -80,8 +81,7 @@ void makeScenery(engine::Group& view, const Frame& f, Scenery& s) {
   arboli->name = "Arboli";
   s.Arboli = arboli;
 
-  auto arbold = sprite(view, sheets::arbold(), sheets::kArbold, 0.72 * f.w + f.screenLeft - f._xDif / 2,
-                       0.625 * f.h + f.screenTop);
+  auto arbold = sprite(view, sheets::arbold(), sheets::kArbold, arboldPlace.x, arboldPlace.y);
   arbold->name = "Arbold";
   s.Arbold = arbold;
 }

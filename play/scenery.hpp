@@ -18,8 +18,8 @@ struct Scenery {
 
 // The background, drawn below everything the level makes.
 engine::Handle<engine::Image> makeBackground(engine::Group& view, const Frame& f);
-// Everything else of the scenery, in its drawing order.
-void makeScenery(engine::Group& view, const Frame& f, Scenery& scenery);
+// Everything else of the scenery, in its drawing order; the right tree's centre is the level's.
+void makeScenery(engine::Group& view, const Frame& f, Scenery& scenery, engine::Point arboldPlace);
 
 // The size of the background and the ground: the frame, never smaller than the design.
 engine::Point frameImageSize(const Frame& f);

@@ -42,7 +42,7 @@ void addWallBody(const std::shared_ptr<engine::Rect>& object, const Wall& wall) 
   o.density = wall.density;
   o.friction = wall.friction;
   o.bounce = wall.bounce;
-  o.filter = shell::game().wallCollisionFilter;
+  if (wall.wallFilter) o.filter = shell::game().wallCollisionFilter;
   engine::runtime().physics().addBody(object, o);
 }
 

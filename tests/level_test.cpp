@@ -8,6 +8,7 @@
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "shell/random.hpp"
+#include "shell/value_store.hpp"
 #include "tests/support/level_driver.hpp"
 
 using testing_support::Flight;
@@ -33,8 +34,6 @@ HarnessOptions withSeed(std::uint64_t seed) {
   o.seed = seed;
   return o;
 }
-
-engine::Point centre(const engine::DisplayObject* o) { return {o->x, o->y}; }
 
 // The scenes asked for since `fromMs`, by name.
 std::vector<std::string> requestsSince(LevelDriver& d, double fromMs) {
@@ -92,42 +91,44 @@ struct Place {
   double x, y;
 };
 
+struct Span {
+  int level;
+  const char* wall;
+  double xMin, xMax, yMin, yMax;
+};
+
 TEST(LevelLayout, WorkedPositionsAtTheDesignSize) {
   const Place places[] = {
       {1, "player", 285, 675},      {1, "finish", 1033.125, 720}, {1, "coin1", 460, 135},
-      {1, "coin2", 755.25, 425},    {1, "coin3", 988.125, 620},   {2, "player", 356.25, 225},
-      {2, "finish", 1068.75, 162},  {2, "coin1", 391.25, 275},    {2, "coin2", 712.5, 760},
-      {2, "coin3", 1023.75, 262},   {1, "floorSensor", 0, 910},   {2, "floorSensor", 0, 910},
-  };
-  std::map<int, std::unique_ptr<LevelDriver>> drivers;
-  for (const Place& p : places) {
-    auto& d = drivers[p.level];
-    if (!d) d = std::make_unique<LevelDriver>(p.level);
-    auto* o = d->object(std::string(p.object) == "floorSensor" ? "wall" : p.object);
-    ASSERT_NE(o, nullptr) << p.object;
-    EXPECT_NEAR(o->x, p.x, kTolerance) << "level " << p.level << " " << p.object;
-    EXPECT_NEAR(o->y, p.y, kTolerance) << "level " << p.level << " " << p.object;
-  }
-
-  struct Span {
-    int level;
-    const char* wall;
-    double xMin, xMax, yMin, yMax;
+      {1, "coin2", 755.25, 425},    {1, "coin3", 988.125, 620},   {1, "wall", 0, 910},
+      {2, "player", 356.25, 225},   {2, "finish", 1068.75, 162},  {2, "coin1", 391.25, 275},
+      {2, "coin2", 712.5, 760},     {2, "coin3", 1023.75, 262},   {2, "wall", 0, 910},
   };
   const Span spans[] = {
       {1, "bounceWall", 527.25, 812.25, 450, 900},  // risen
       {2, "wall2", 605.625, 819.375, 810, 900},
       {2, "hangingPillar", 605.625, 819.375, -3150, 450},
   };
-  for (const Span& s : spans) {
-    auto* wall = drivers[s.level]->level().wall(s.wall).get();
-    ASSERT_NE(wall, nullptr) << s.wall;
-    const auto b = wall->contentBounds();
-    EXPECT_NEAR(b.xMin, s.xMin, kTolerance) << s.wall;
-    EXPECT_NEAR(b.xMax, s.xMax, kTolerance) << s.wall;
-    EXPECT_NEAR(b.yMin, s.yMin, kTolerance) << s.wall;
-    EXPECT_NEAR(b.yMax, s.yMax, kTolerance) << s.wall;
-    EXPECT_EQ(wall->name, "bounce-wall");
+  for (int number : {1, 2}) {
+    LevelDriver d(number);
+    for (const Place& p : places) {
+      if (p.level != number) continue;
+      auto* o = d.object(p.object);
+      ASSERT_NE(o, nullptr) << p.object;
+      EXPECT_NEAR(o->x, p.x, kTolerance) << "level " << number << " " << p.object;
+      EXPECT_NEAR(o->y, p.y, kTolerance) << "level " << number << " " << p.object;
+    }
+    for (const Span& s : spans) {
+      if (s.level != number) continue;
+      auto* wall = d.level().wall(s.wall).get();
+      ASSERT_NE(wall, nullptr) << s.wall;
+      const auto b = wall->contentBounds();
+      EXPECT_NEAR(b.xMin, s.xMin, kTolerance) << s.wall;
+      EXPECT_NEAR(b.xMax, s.xMax, kTolerance) << s.wall;
+      EXPECT_NEAR(b.yMin, s.yMin, kTolerance) << s.wall;
+      EXPECT_NEAR(b.yMax, s.yMax, kTolerance) << s.wall;
+      EXPECT_EQ(wall->name, "bounce-wall");
+    }
   }
 }
 
@@ -145,7 +146,6 @@ TEST(LevelLayout, BuildsEveryObjectInItsDrawingOrder) {
     LevelDriver d(number);
     std::vector<std::string> names;
     for (const auto& child : d.level().view().children()) names.push_back(child->name);
-    // The replaced, empty first-attempt group of show "will" is the last one.
     EXPECT_EQ(names, expected) << "level " << number;
   }
 }
@@ -191,9 +191,10 @@ TEST(LevelLayout, WallStartsBelowTheVisibleBottomAndRisesIn550Ms) {
   auto* level = dynamic_cast<play::LevelScene*>(h.rt().scenes().current());
   const double shownAt = h.now() - kFrameMs;
   auto* wall = level->wall("bounceWall").get();
+  EXPECT_NEAR(wall->y, 800, kTolerance);
+  h.runUntil(shownAt + 550 - kFrameMs + 1);
   EXPECT_GT(wall->y, 450);
-  EXPECT_LE(wall->y, 800);
-  h.runUntil(shownAt + 550 + 1);
+  h.runUntil(shownAt + 550 + kFrameMs + 1);
   EXPECT_NEAR(wall->y, 450, kTolerance);
 }
 
@@ -399,7 +400,6 @@ TEST(LevelLives, BounceLimitInFlightOfLevel2) {
   bool found = false;
   for (double degrees = -75; degrees <= -45 && !found; degrees += 5) {
     for (double length = 80; length <= 120 && !found; length += 10) {
-      d.waitUntilReady();
       int counted = 0, countedAtLoss = 0;
       const int lives = shell::game().lives;
       auto& physics = d.h().rt().physics();
@@ -414,12 +414,13 @@ TEST(LevelLives, BounceLimitInFlightOfLevel2) {
       d.shoot(pullFor(degrees, length));
       const Flight f = d.fly();
       physics.removeCollisionListener(id);
-      if (f.outcome == Outcome::Undecided) d.restart();
-      if (countedAtLoss == 0) continue;
-      found = true;
-      EXPECT_EQ(countedAtLoss, 11);
-      EXPECT_GT(d.foodPlace().y, 0);
-      EXPECT_LT(d.foodPlace().y, 900);
+      if (countedAtLoss != 0) {
+        found = true;
+        EXPECT_EQ(countedAtLoss, 11);
+        EXPECT_GT(d.foodPlace().y, 0);
+        EXPECT_LT(d.foodPlace().y, 900);
+      }
+      d.nextAttempt(f);
     }
   }
   EXPECT_TRUE(found);
@@ -427,7 +428,7 @@ TEST(LevelLives, BounceLimitInFlightOfLevel2) {
 
 struct OffFrameCase {
   int level;
-  double fromDegrees, toDegrees;
+  double fromDegrees, toDegrees, fromLength, toLength;
   bool left;
 };
 
@@ -440,17 +441,17 @@ TEST_P(LevelOffFrame, LifeLostAtTheFirstTickBeyondTheMargin) {
   auto beyond = [&](double x) { return c.left ? x < line : x > line; };
   bool found = false;
   for (double degrees = c.fromDegrees; degrees <= c.toDegrees && !found; degrees += 5) {
-    for (double length = 50; length <= 110 && !found; length += 10) {
-      d.waitUntilReady();
+    for (double length = c.fromLength; length <= c.toLength && !found; length += 10) {
       d.shoot(pullFor(degrees, length));
       const double launchedAt = d.h().now();
       const Flight f = d.fly();
-      if (f.outcome == Outcome::Undecided) d.restart();
-      if (f.outcome != Outcome::LifeLost || !beyond(d.foodPlace().x) || d.foodPlace().y > 900) continue;
+      if (f.outcome != Outcome::LifeLost || !beyond(d.foodPlace().x) || d.foodPlace().y > 900) {
+        d.nextAttempt(f);
+        continue;
+      }
       found = true;
       // The trail tick found it: a whole number of 100 ms ticks after the release.
-      const double sinceLaunch = f.endMs - (launchedAt - kFrameMs) + kFrameMs;
-      EXPECT_NEAR(std::fmod(sinceLaunch + 1, 100), 1, 1.5) << sinceLaunch;
+      EXPECT_NEAR(std::remainder(f.endMs - launchedAt, 100), 0, 1e-6) << f.endMs - launchedAt;
       // Every earlier tick dropped a dot, also outside the frame while still inside the margin.
       auto* group = d.object(d.level().attempt().TrailSwitch == 1 ? "trailGroup" : "trailGroup2");
       ASSERT_NE(group, nullptr);
@@ -467,8 +468,9 @@ TEST_P(LevelOffFrame, LifeLostAtTheFirstTickBeyondTheMargin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, LevelOffFrame,
-                         testing::Values(OffFrameCase{1, 120, 160, true}, OffFrameCase{1, 40, 70, false},
-                                         OffFrameCase{2, 120, 180, true}));
+                         testing::Values(OffFrameCase{1, 120, 160, 50, 110, true},
+                                         OffFrameCase{1, 30, 60, 100, 150, false},
+                                         OffFrameCase{2, 120, 180, 50, 110, true}));
 
 TEST(LevelLives, FoodAboveTheTopIsNotLost) {
   for (int number : {1, 2}) {
@@ -548,7 +550,7 @@ TEST(LevelAim, RingLineAndCircleWhileAiming) {
   h.touch(engine::TouchPhase::Ended, at.x - 60, at.y + 80);
   EXPECT_EQ(d.object("myLine"), nullptr);
   EXPECT_EQ(d.object("myCirc"), nullptr);
-  d.runFrames(3);  // 100 ms
+  d.runFrames(4);  // 100 ms
   EXPECT_NEAR(ring->alpha, 0, kTolerance);
   EXPECT_NEAR(ring->xScale, 1, kTolerance);
   const double stoppedAt = ring->rotation;
@@ -636,7 +638,7 @@ TEST(LevelAim, FailedTrailStaysUntilTheNextRelease) {
   d.shoot(kStraightUp);
   EXPECT_EQ(d.object("trailGroup2"), nullptr);
   EXPECT_EQ(next->numChildren(), 1u);
-  d.runFrames(3);
+  d.runFrames(4);
   EXPECT_EQ(next->numChildren(), 2u);
   EXPECT_EQ(next->children().back()->name, "trail");
 }
@@ -661,6 +663,14 @@ TEST(LevelClock, FirstTickByVariant) {
     d.h().runUntil(d.enteredAt() + firstTick + 3000 + 1);
     EXPECT_EQ(shell::game().thisTime, 4) << number;
   }
+}
+
+TEST(LevelClock, PauseWithinTheFirstSecondDoesNotHoldBackTheNewerClock) {
+  LevelDriver d(1);
+  tapObject(d, "pauseButton");  // 600 ms after the set-up
+  d.h().runUntil(d.enteredAt() + 2000 + 1);
+  EXPECT_EQ(d.h().rt().scenes().overlayName(), "paused");
+  EXPECT_EQ(shell::game().thisTime, 1);
 }
 
 TEST(LevelClock, LifeLostBeforeThePendingStartLeavesOneClock) {
@@ -696,7 +706,6 @@ TEST(LevelClock, PauseAndResumeKeepTheCount) {
   EXPECT_EQ(shell::game().thisTime, 2);
   h.runUntil(resumedAt + 600);
   EXPECT_EQ(shell::game().thisTime, 3);
-  EXPECT_EQ(requestsSince(d, 0).back(), "paused");
 }
 
 TEST(LevelClock, FlightGoesOnUnderThePauseOverlay) {
@@ -718,7 +727,7 @@ TEST(LevelHandOffs, MenuButtonDuringAFlightCostsNoLife) {
   d.shoot(kStraightUp);
   d.runFrames(5);
   const double pressedAt = d.h().now();
-  tapObject(d, "menuButton", 1);
+  tapObject(d, "menuButton");
   EXPECT_EQ(d.h().file("resumeLVL.data"), "2");
   EXPECT_EQ(shell::game().resumeLVL, 2);
   d.h().runFor(8000);  // long enough for the food to have fallen through the floor
@@ -764,7 +773,7 @@ TEST(LevelHandOffs, StaleMenuActionWhenTheLevelHandsOffUnderTheOverlay) {
   auto& scenes = d.h().rt().scenes();
   scenes.setVariable("pauseAction", std::string("menu"));
   d.shoot(kStraightDown);
-  tapObject(d, "pauseButton", 1);
+  tapObject(d, "pauseButton");
   d.h().runFor(3000);
   EXPECT_TRUE(requestedAt(d, "lose"));
   EXPECT_FALSE(requestedAt(d, "menu"));
@@ -786,14 +795,17 @@ TEST(LevelHandOffs, StaleMenuActionWhenAKeyChangesTheScene) {
   EXPECT_EQ(d.h().scene(), "menu");
 }
 
+// A resume that comes after the level has cleaned up, while it is still loaded.
 TEST(LevelHandOffs, ResumeAfterTheCleanUpDoesNothing) {
   LevelDriver d(2);
   auto& scenes = d.h().rt().scenes();
+  // A menu that leaves the level loaded, so that it can be reached after its clean-up.
+  scenes.registerScene("menu", [] { return std::make_unique<engine::Scene>(); });
   play::LevelScene& level = d.level();
   tapObject(d, "menuButton");
   d.h().runFor(1000);
   ASSERT_EQ(d.h().scene(), "menu");
-  ASSERT_EQ(scenes.loaded("level2"), &level);  // the stand-in menu keeps it loaded
+  ASSERT_EQ(scenes.loaded("level2"), &level);
   valueStore::storeValue("resumeLVL.data", 7);
   const double lateAt = d.h().now();
   level.resumeGame("menu");

@@ -1,11 +1,14 @@
 #include "tests/support/level_driver.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
+#include "shell/random.hpp"
 #include "shell/scene_protocols.hpp"
 
 namespace testing_support {
@@ -84,6 +87,14 @@ void LevelDriver::waitUntilReady() {
   for (int i = 0; i < 300 && level().attempt().canShoot != 1; ++i) frame();
 }
 
+void LevelDriver::nextAttempt(const Flight& last) {
+  // A won level has left; a food at rest ends nothing.
+  if (last.outcome == Outcome::LifeLost)
+    waitUntilReady();
+  else
+    restart();
+}
+
 void LevelDriver::shoot(Pull pull, int touchId) {
   const engine::Point at = foodPlace();
   harness_->touch(engine::TouchPhase::Began, at.x, at.y, touchId);
@@ -119,33 +130,35 @@ Flight LevelDriver::fly(double maxMs) {
 }
 
 std::optional<Pull> LevelDriver::findWinningPull(double minDegrees, double maxDegrees, Flight* won) {
+  return findWinningPull(PullGrid{.minDegrees = minDegrees, .maxDegrees = maxDegrees}, won);
+}
+
+std::optional<Pull> LevelDriver::findWinningPull(const PullGrid& g, Flight* won) {
   std::vector<Candidate> tried;
   auto attempt = [&](double degrees, double length) -> bool {
-    waitUntilReady();
     shoot(pullFor(degrees, length));
     const Flight f = fly();
     if (f.outcome == Outcome::Won) {
       if (won) *won = f;
       return true;
     }
-    // A food at rest ends nothing: only a new visit lets the search go on.
-    if (f.outcome == Outcome::Undecided) restart();
+    nextAttempt(f);
     tried.push_back({degrees, length, f.closestToCreature});
     return false;
   };
   std::optional<Pull> found;
   auto grid = [&](double d0, double d1, double dStep, double l0, double l1, double lStep) {
     for (double d = d0; d <= d1 + 1e-9; d += dStep)
-      for (double l = l0; l <= l1 + 1e-9; l += lStep)
+      for (double l = l0; l <= l1 + 1e-9; l += lStep > 0 ? lStep : 1)
         if (attempt(d, l)) {
           found = pullFor(d, l);
           return true;
         }
     return false;
   };
-  if (grid(minDegrees, maxDegrees, 5, 30, 150, 10)) return found;
+  if (grid(g.minDegrees, g.maxDegrees, g.degreeStep, g.minLength, g.maxLength, g.lengthStep)) return found;
   // Around the nearest misses, ever finer.
-  double dStep = 5, lStep = 10;
+  double dStep = g.degreeStep, lStep = g.minLength == g.maxLength ? 0 : g.lengthStep;
   for (int round = 0; round < 3; ++round) {
     std::sort(tried.begin(), tried.end(), [](const Candidate& a, const Candidate& b) { return a.closest < b.closest; });
     const std::vector<Candidate> best(tried.begin(), tried.begin() + std::min<std::size_t>(3, tried.size()));
@@ -156,6 +169,70 @@ std::optional<Pull> LevelDriver::findWinningPull(double minDegrees, double maxDe
         return found;
   }
   return std::nullopt;
+}
+
+void expectPlaces(LevelDriver& d, std::span<const ObjectPlace> places, double tolerance) {
+  for (const ObjectPlace& p : places) {
+    auto* o = d.object(p.object);
+    EXPECT_NE(o, nullptr) << p.object;
+    if (!o) continue;
+    EXPECT_NEAR(o->x, p.x, tolerance) << p.object;
+    EXPECT_NEAR(o->y, p.y, tolerance) << p.object;
+  }
+}
+
+void expectSpans(LevelDriver& d, std::span<const WallSpan> spans, double tolerance) {
+  for (const WallSpan& s : spans) {
+    auto* wall = d.level().wall(s.wall).get();
+    EXPECT_NE(wall, nullptr) << s.wall;
+    if (!wall) continue;
+    const auto b = wall->contentBounds();
+    EXPECT_NEAR(b.xMin, s.xMin, tolerance) << s.wall;
+    EXPECT_NEAR(b.xMax, s.xMax, tolerance) << s.wall;
+    EXPECT_NEAR(b.yMin, s.yMin, tolerance) << s.wall;
+    EXPECT_NEAR(b.yMax, s.yMax, tolerance) << s.wall;
+  }
+}
+
+std::vector<std::string> drawnBetween(LevelDriver& d, const std::string& first, const std::string& last) {
+  std::vector<std::string> names;
+  for (const auto& child : d.level().view().children()) names.push_back(child->name);
+  const auto from = std::find(names.begin(), names.end(), first);
+  const auto to = std::find(from, names.end(), last);
+  if (to == names.end()) return {};
+  return {from, to + 1};
+}
+
+engine::Point wallPoint(LevelDriver& d, const std::string& wall, double u, double v) {
+  auto* rect = d.level().wall(wall).get();
+  if (!rect) {
+    ADD_FAILURE() << "no wall " << wall;
+    return {};
+  }
+  return rect->localToContent({u * rect->width(), v * rect->height()});
+}
+
+double xWhereLineCrosses(engine::Point a, engine::Point b, double y) {
+  return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+}
+
+double yWhereLineCrosses(engine::Point a, engine::Point b, double x) {
+  return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+}
+
+void bounceOff(LevelDriver& d, std::span<const std::string> walls, int count) {
+  auto& stage = d.h().rt().display().stage();
+  for (int i = 0; i < count; ++i) {
+    const engine::Handle<engine::DisplayObject> wall(d.level().wall(walls[i % walls.size()]));
+    d.level().onCollision({"began", stage.findByName("player"), wall});
+  }
+}
+
+std::uint64_t seedRollingSeven() {
+  for (std::uint64_t seed = 1;; ++seed) {
+    shell::random::seed(seed);
+    if (shell::random::between(1, 10) == 7) return seed;
+  }
 }
 
 }  // namespace testing_support

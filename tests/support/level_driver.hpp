@@ -1,8 +1,8 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,13 @@ struct Pull {
 };
 // The pull that launches at `degrees` above the horizontal (positive to the right), `length` long.
 Pull pullFor(double degrees, double length);
+
+// The pulls a search tries first, every direction with every length; its finer rounds keep to these
+// lengths (equal ones: the direction alone is searched).
+struct PullGrid {
+  double minDegrees = 0, maxDegrees = 0, degreeStep = 5;
+  double minLength = 30, maxLength = 150, lengthStep = 10;
+};
 
 enum class Outcome { Won, LifeLost, Undecided };
 
@@ -54,6 +61,8 @@ public:
   void runFrames(int count);
   // Until the level accepts a touch on the food again (after a lost life's set-up).
   void waitUntilReady();
+  // After a flight that lost a life, the level's next attempt; after any other, a new visit.
+  void nextAttempt(const Flight& last);
 
   // Touch-down on the food, a drag to the pulled-back point, and the release there.
   void shoot(Pull pull, int touchId = 0);
@@ -63,6 +72,7 @@ public:
   // A coarse-to-fine search over pulls, one attempt per pull in this level, until one wins; the level is
   // left on the frame of the winning contact, with that flight in `won`.
   std::optional<Pull> findWinningPull(double minDegrees, double maxDegrees, Flight* won = nullptr);
+  std::optional<Pull> findWinningPull(const PullGrid& grid, Flight* won = nullptr);
 
 private:
   int levelNumber_;
@@ -70,5 +80,35 @@ private:
   std::unique_ptr<Harness> harness_;
   double enteredAt_ = 0;
 };
+
+// A level's worked positions: objects on the stage by name, walls by the level's own names as axis-aligned
+// boxes; each checked with a test expectation.
+struct ObjectPlace {
+  std::string object;
+  double x, y;
+};
+struct WallSpan {
+  std::string wall;
+  double xMin, xMax, yMin, yMax;
+};
+void expectPlaces(LevelDriver& d, std::span<const ObjectPlace> places, double tolerance);
+void expectSpans(LevelDriver& d, std::span<const WallSpan> spans, double tolerance);
+// The names in the level's view from `first` to `last`, both included, in drawing order; empty when either
+// is missing.
+std::vector<std::string> drawnBetween(LevelDriver& d, const std::string& first, const std::string& last);
+
+// A point of a turned wall on the stage, given as fractions of its own rectangle before the turn ((0, 0) its
+// top-left corner, (1, 0) its top-right): its faces and axis are lines through two such points.
+engine::Point wallPoint(LevelDriver& d, const std::string& wall, double u, double v);
+// Where the line through a and b crosses the horizontal line at y, or the vertical line at x.
+double xWhereLineCrosses(engine::Point a, engine::Point b, double y);
+double yWhereLineCrosses(engine::Point a, engine::Point b, double x);
+
+// Began contacts of the food with the named walls in turn, `count` in all, handed to the level's contact
+// handler as the physics world hands them.
+void bounceOff(LevelDriver& d, std::span<const std::string> walls, int count);
+
+// A seed whose first draw from 1 to 10, the bonus roll of the level entered, is 7.
+std::uint64_t seedRollingSeven();
 
 }  // namespace testing_support
