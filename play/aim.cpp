@@ -34,7 +34,7 @@ bool LevelScene::cueShot(const engine::TouchEvent& event) {
       tween(targetRing, {{engine::Prop::Alpha, 0.4}, {engine::Prop::XScale, 0.5}, {engine::Prop::YScale, 0.5}},
             over(200));
     }
-    playSound(sfx::effects().stretchSound);
+    sfx::playEffect(sfx::effects().stretchSound);
   } else if (event.phase == TouchPhase::Moved && isFocus && attempt_.canShoot == 1) {
     aimAt(event);
   } else if ((event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) && isFocus) {
@@ -83,7 +83,7 @@ void LevelScene::launch(const engine::TouchEvent& event) {
           }));
   }
   removeAim();
-  playSound(sfx::effects().shotSound);
+  sfx::playEffect(sfx::effects().shotSound);
   auto* foodObject = food.get();
   const double f = launchFactor();
   rt.physics().applyForce(foodObject, (foodObject->x - event.x) * f, (foodObject->y - event.y) * f, foodObject->x,

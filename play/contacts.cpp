@@ -49,7 +49,7 @@ void LevelScene::finishRule() {
     creature->setSequence("A2");
     creature->play();
   }
-  playSound(sfx::effects().eat);
+  sfx::playEffect(sfx::effects().eat);
   food.remove();
   borra1Timer = after(1000, [this] { borra1(); });
 }
@@ -73,14 +73,14 @@ void LevelScene::coinRule(const engine::Contact& contact) {
     if (!c || !names(contact, c->name)) continue;
     c->alpha = 0;
     attempt_._stars = std::min(3, attempt_._stars + 1);
-    playSound(sfx::effects().coinSound);
+    sfx::playEffect(sfx::effects().coinSound);
     return;
   }
 }
 
 void LevelScene::countedWallRule(const engine::Contact& contact) {
   if (!isCountedWall(contact)) return;
-  playSound(sfx::effects().bounceSound);
+  sfx::playEffect(sfx::effects().bounceSound);
   attempt_.bounceCount += 1;
   if (attempt_.bounceCount > params_.bounceLimit && attempt_.bounceReset == 0 && attempt_.resetting == 0) {
     attempt_.bounceReset = 1;

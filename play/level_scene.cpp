@@ -326,14 +326,14 @@ void LevelScene::initVars() {
 void LevelScene::onStart() {
   tween(food, {{engine::Prop::Alpha, 1.0}}, over(1000));
   if (params_.variant == Variant::Older) {
-    playSound(comida);
+    sfx::playEffect(comida);
   } else {
     tween(finishCircle, {{engine::Prop::Alpha, 1.0}}, over(1000));
     pendingCountUp = after(1000, [this] { startCountUp(); });
     riseWall();
     std::weak_ptr<int> alive = alive_;
-    playSound(sfx::effects().growSound, [this, alive](int, bool completed) {
-      if (completed && !alive.expired() && !cleaned_) playSound(comida);
+    sfx::playEffect(sfx::effects().growSound, [this, alive](int, bool completed) {
+      if (completed && !alive.expired() && !cleaned_) sfx::playEffect(comida);
     });
   }
   fadeBonusLabel();
@@ -391,7 +391,7 @@ void LevelScene::saveAndGoToMenu() {
 }
 
 void LevelScene::menuButtonPress() {
-  playSound(sfx::effects().tapSound);
+  sfx::playEffect(sfx::effects().tapSound);
   saveAndGoToMenu();
 }
 
@@ -410,13 +410,6 @@ engine::TweenOptions LevelScene::over(double ms, std::function<void()> onComplet
   o.timeMs = ms;
   o.onComplete = std::move(onComplete);
   return o;
-}
-
-void LevelScene::playSound(const engine::Sound& sound, std::function<void(int, bool)> onComplete) {
-  engine::PlayOptions o;
-  o.channel = 2;
-  o.onComplete = std::move(onComplete);
-  sfx::play(sound, o);
 }
 
 void LevelScene::clean() {

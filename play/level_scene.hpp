@@ -14,6 +14,7 @@
 #include "play/scenery.hpp"
 #include "shell/buttons.hpp"
 #include "shell/scene_protocols.hpp"
+#include "shell/sfx.hpp"
 #include "sheets/sheet_module.hpp"
 
 namespace play {
@@ -77,7 +78,7 @@ protected:
   virtual void riseWall() {}
   // onDeath with lives left: the sound of the next attempt, and what the level sets up again before the
   // food goes back to its start.
-  virtual void attemptSound() { playSound(comida); }
+  virtual void attemptSound() { sfx::playEffect(comida); }
   virtual void onAttemptReset() {}
   // The launch force per unit of pull.
   virtual double launchFactor() const;
@@ -91,7 +92,6 @@ protected:
   bool isCountedWall(const engine::Contact& contact) const;
 
   static engine::TweenOptions over(double ms, std::function<void()> onComplete = nullptr);
-  void playSound(const engine::Sound& sound, std::function<void(int, bool)> onComplete = nullptr);
   // A change of scene by the level itself; refused once the level is being left.
   void handOff(const std::string& scene);
   bool isLeaving() const;
