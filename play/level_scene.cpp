@@ -18,20 +18,12 @@ namespace {
 
 engine::SceneOptions fade(double ms) { return {engine::Effect::Fade, ms, {}, false}; }
 
-// "pause" gives "pause.png", pressed "pause_on.png".
-std::shared_ptr<buttons::Button> controlButton(const std::string& image, engine::Point place,
-                                               std::function<void()> press) {
-  buttons::ButtonOptions o;
-  o.defaultFile = image + ".png";
-  o.over = image + "_on.png";
-  o.width = o.height = 50;
-  o.x = place.x;
-  o.y = place.y;
-  o.onPress = [press = std::move(press)](const engine::TouchEvent&) {
+// The press of a level's control consumes its touch.
+buttons::TouchCallback consuming(std::function<void()> press) {
+  return [press = std::move(press)](const engine::TouchEvent&) {
     press();
     return true;
   };
-  return buttons::newButton(o);
 }
 
 }  // namespace
@@ -158,16 +150,13 @@ void LevelScene::makeControls(engine::Group& view) {
   auto& display = engine::runtime().display();
   const double s = frame_.uiScale;
   const engine::Point pausePlace = params_.pauseButtonPlace(frame_);
-  auto pause = controlButton("pause", pausePlace, [this] { pauseButtonPress(); });
-  view.insert(pause);
-  pause->xScale = pause->yScale = s;
+  auto pause = buttons::newImageButton(view, "pause", 50, 50, pausePlace.x, pausePlace.y, s,
+                                       consuming([this] { pauseButtonPress(); }));
   pause->name = "pauseButton";
   pauseButton = pause;
 
-  auto menu =
-      controlButton("menu", {pausePlace.x + 50 * s, 0.96 * frame_.h - frame_._yDif}, [this] { menuButtonPress(); });
-  view.insert(menu);
-  menu->xScale = menu->yScale = s;
+  auto menu = buttons::newImageButton(view, "menu", 50, 50, pausePlace.x + 50 * s, 0.96 * frame_.h - frame_._yDif, s,
+                                      consuming([this] { menuButtonPress(); }));
   menu->name = "menuButton";
   menuButton = menu;
 

@@ -61,7 +61,7 @@ void Lose::create(engine::Group& view, const engine::ValueMap&) {
                     bool (Lose::*press)(const engine::TouchEvent&), bool lockable) {
     auto onPress = [this, press](const engine::TouchEvent& e) { return (this->*press)(e); };
     return engine::Handle<buttons::Button>(
-        results::newScaledButton(view, stem, width, height, x, y, uiScale_, onPress, lockable));
+        buttons::newImageButton(view, stem, width, height, x, y, uiScale_, onPress, lockable));
   };
   skipButton_ = button("skip_level", 112, 46, offerX, skipY, &Lose::skipLevelButtonPress, true);
   fiveLivesButton_ = button("get_5_lives", 112, 46, offerX, fiveLivesY, &Lose::getFiveLivesButtonPress, true);

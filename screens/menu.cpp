@@ -58,18 +58,7 @@ void Menu::create(engine::Group& view, const engine::ValueMap&) {
 
 std::shared_ptr<buttons::Button> Menu::addButton(engine::Group& view, const std::string& image, double y,
                                                  buttons::TouchCallback onPress) {
-  buttons::ButtonOptions o;
-  o.defaultFile = image + ".png";
-  o.over = image + "_on.png";
-  o.width = kButtonWidth;
-  o.height = kButtonHeight;
-  o.x = w_ / 2;
-  o.y = y;
-  o.onPress = std::move(onPress);
-  auto button = buttons::newButton(o);
-  view.insert(button);
-  button->xScale = button->yScale = uiScale_;
-  return button;
+  return buttons::newImageButton(view, image, kButtonWidth, kButtonHeight, w_ / 2, y, uiScale_, std::move(onPress));
 }
 
 void Menu::show(engine::Phase phase, const engine::ValueMap&) {

@@ -38,17 +38,7 @@ void Pause::create(engine::Group& view, const engine::ValueMap&) {
 
 std::shared_ptr<buttons::Button> Pause::addButton(engine::Group& view, const char* image, double x,
                                                   buttons::TouchCallback onPress) {
-  buttons::ButtonOptions o;
-  o.defaultFile = std::string(image) + ".png";
-  o.over = std::string(image) + "_on.png";
-  o.width = o.height = 50;
-  o.x = x;
-  o.y = 0.52 * height_;
-  o.onPress = std::move(onPress);
-  auto button = buttons::newButton(o);
-  view.insert(button);
-  button->xScale = button->yScale = uiScale_;
-  return button;
+  return buttons::newImageButton(view, image, 50, 50, x, 0.52 * height_, uiScale_, std::move(onPress));
 }
 
 void Pause::show(engine::Phase phase, const engine::ValueMap&) {

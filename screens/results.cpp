@@ -32,25 +32,6 @@ std::shared_ptr<engine::Image> newScaledImage(engine::Group* parent, const std::
   return img;
 }
 
-std::shared_ptr<buttons::Button> newScaledButton(engine::Group& view, const std::string& stem, double width,
-                                                 double height, double x, double y, double scale,
-                                                 buttons::TouchCallback onPress, bool lockable) {
-  buttons::ButtonOptions o;
-  o.defaultFile = stem + ".png";
-  o.over = stem + "_on.png";
-  if (lockable) o.locked = stem + "_locked.png";
-  o.width = width;
-  o.height = height;
-  o.x = x;
-  o.y = y;
-  o.onPress = std::move(onPress);
-  auto button = buttons::newButton(o);
-  view.insert(button);
-  button->xScale = button->yScale = scale;
-  button->name = stem;
-  return button;
-}
-
 bool isShortTablet() {
   if (!device::profile().isTablet) return false;
   const auto& inches = engine::runtime().device().displayInchesHeight;

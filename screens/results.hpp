@@ -25,10 +25,6 @@ Backdrop makeBackdrop(engine::Group& view, double w, double h);
 // Centred at (x, y), then scaled about its centre.
 std::shared_ptr<engine::Image> newScaledImage(engine::Group* parent, const std::string& file, double width,
                                               double height, double x, double y, double scale);
-// "STEM.png", pressed "STEM_on.png" (locked "STEM_locked.png" when lockable), in the view, named STEM.
-std::shared_ptr<buttons::Button> newScaledButton(engine::Group& view, const std::string& stem, double width,
-                                                 double height, double x, double y, double scale,
-                                                 buttons::TouchCallback onPress, bool lockable = false);
 
 
 // A tablet whose display is less than 5 inches high: a few texts sit slightly differently there.

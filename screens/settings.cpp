@@ -41,15 +41,8 @@ void Settings::create(engine::Group& view, const engine::ValueMap&) {
   auto music = addSwitch(view, "MusicOnOffSwitch", musicLabelY, [this](OnOffSwitch& s) { onMusicSwitch(s); });
   musicSwitch_ = music;
 
-  buttons::ButtonOptions o;
-  o.defaultFile = "menu.png";
-  o.over = "menu_on.png";
-  o.width = o.height = 50;
-  o.x = w_ / 2;
-  o.y = 0.4 * h_ + 0.47 * kPanelHeight;
-  o.onPress = [this](const auto& e) { return menuButtonPress(e); };
-  auto back = buttons::newButton(o);
-  view.insert(back);
+  auto back = buttons::newImageButton(view, "menu", 50, 50, w_ / 2, 0.4 * h_ + 0.47 * kPanelHeight, 1,
+                                      [this](const auto& e) { return menuButtonPress(e); });
   backButton_ = back;
 
   sound->setState(g.soundOn == 1, true);

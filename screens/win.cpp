@@ -40,9 +40,9 @@ void Win::create(engine::Group& view, const engine::ValueMap&) {
   results::newScaledImage(&view, "win_bg.png", 232, 203, w_ / 2, resultsPanelY_, uiScale_);
 
   const double buttonsY = resultsPanelY_ + 203 / 2.0 + 50 * uiScale_;
-  results::newScaledButton(view, "menu", 50, 50, 0.45 * w_, buttonsY, uiScale_,
+  buttons::newImageButton(view, "menu", 50, 50, 0.45 * w_, buttonsY, uiScale_,
                            [this](const engine::TouchEvent& e) { return menuButtonPress(e); });
-  results::newScaledButton(view, "play", 50, 50, 0.5 * w_, buttonsY, uiScale_,
+  buttons::newImageButton(view, "play", 50, 50, 0.5 * w_, buttonsY, uiScale_,
                            [this](const engine::TouchEvent& e) { return continueButtonPress(e); });
 }
 

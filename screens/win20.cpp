@@ -17,9 +17,9 @@ void Win20::create(engine::Group& view, const engine::ValueMap&) {
   results::makeBackdrop(view, W_, H_);
   results::newScaledImage(&view, "win20_bg.png", 460, 357, W_ / 2, H_ / 2, uiScale_);
   const double buttonsY = 0.68 * H_ + (uiScale_ > 1 ? 45 : 0);
-  results::newScaledButton(view, "menu", 50, 50, 0.45 * W_, buttonsY, uiScale_,
+  buttons::newImageButton(view, "menu", 50, 50, 0.45 * W_, buttonsY, uiScale_,
                            [this](const engine::TouchEvent& e) { return menuButtonPress(e); });
-  results::newScaledButton(view, "reset_game", 50, 50, 0.55 * W_, buttonsY, uiScale_,
+  buttons::newImageButton(view, "reset_game", 50, 50, 0.55 * W_, buttonsY, uiScale_,
                            [this](const engine::TouchEvent& e) { return resetButtonPress(e); });
 }
 

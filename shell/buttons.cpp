@@ -140,4 +140,22 @@ std::shared_ptr<Button> newButton(const ButtonOptions& options) {
   return b;
 }
 
+std::shared_ptr<Button> newImageButton(engine::Group& view, const std::string& stem, double width, double height,
+                                       double x, double y, double scale, TouchCallback onPress, bool lockable) {
+  ButtonOptions o;
+  o.defaultFile = stem + ".png";
+  o.over = stem + "_on.png";
+  if (lockable) o.locked = stem + "_locked.png";
+  o.width = width;
+  o.height = height;
+  o.x = x;
+  o.y = y;
+  o.onPress = std::move(onPress);
+  auto button = newButton(o);
+  view.insert(button);
+  button->xScale = button->yScale = scale;
+  button->name = stem;
+  return button;
+}
+
 }  // namespace buttons

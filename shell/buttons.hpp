@@ -62,4 +62,10 @@ private:
 // Made at the top of the stage; the caller inserts it where it belongs.
 std::shared_ptr<Button> newButton(const ButtonOptions& options);
 
+// The game's usual button: "STEM.png", pressed "STEM_on.png" (locked "STEM_locked.png" when lockable),
+// centred at (x, y) in the view, scaled about its centre by `scale`, named STEM.
+std::shared_ptr<Button> newImageButton(engine::Group& view, const std::string& stem, double width, double height,
+                                       double x, double y, double scale, TouchCallback onPress,
+                                       bool lockable = false);
+
 }  // namespace buttons

@@ -46,8 +46,8 @@ TEST(Level6Layout, WorkedPositionsAtTheDesignSize) {
 TEST(Level6Layout, PillarAfterTheFloorSensorAndCoin3BeforeCoin2) {
   LevelDriver d(6);
   EXPECT_EQ(drawnBetween(d, "finish", "ground"),
-            (std::vector<std::string>{"finish", "wall", "bounce-wall", "player", "targetRing", "coin1", "coin3", "coin2",
-                                      "ground"}));
+            (std::vector<std::string>{"finish", "wall", "bounce-wall", "player", "targetRing", "coin1", "coin3",
+                                      "coin2", "ground"}));
 }
 
 // _xDif 2 and _yDif 100: the pillar, the food and the morp keep their x; the food, the morp and coin3 move
