@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/log.hpp"
 #include "engine/display/transition.hpp"
@@ -42,7 +43,8 @@ TEST(SpriteSequences, FrameSelectedByElapsedTime) {
 
 // A sheet of two frames: a full red square and a trimmed blue one in the lower right of its box.
 struct SheetFiles {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "glomble-display-test";
+  // One folder per process: the test cases run side by side as separate processes.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("glomble-display-test-" + std::to_string(::getpid()));
   SheetFiles() {
     std::filesystem::create_directories(dir);
     write("sheet.png", 1);
