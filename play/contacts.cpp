@@ -131,7 +131,9 @@ void LevelScene::onDeath() {
   for (auto& coin : coins_)
     if (auto* c = coin.get()) c->alpha = 1;
   attempt_._stars = 0;
-  onAttemptReset();
+  // A food put back where it touches a wall (level 13's ledge) starts the new attempt's count there; added to
+  // a count past the limit it would cost a second life before the player has touched it.
+  attempt_.bounceCount = 0;
   food->x = foodStartX;
   food->y = foodStartY;
   addCollisionListener();

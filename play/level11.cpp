@@ -14,7 +14,6 @@ LevelParams level11Params() {
       .creaturePlace = [](const Frame& f) { return engine::Point{0.82 * f.w - f._xDif, 0.5 * f.h - f._yDif}; },
       .walls =
           [](const Frame& f) {
-            const engine::BodyType standing = engine::BodyType::Kinematic;
             return std::vector<Wall>{
                 {.name = "leftWall",
                  .width = 0.08 * f.h,
@@ -24,7 +23,7 @@ LevelParams level11Params() {
                  .fillScale = {1.5, 0.15},
                  .fillOffset = {0, 0.5},
                  .stroke = kGreyStroke,
-                 .body = standing},
+                 .body = engine::BodyType::Kinematic},
                 // Its lower end lies below the frame: the only way past it is over its upper end.
                 {.name = "diagonalWall",
                  .width = 0.08 * f.h,
@@ -33,7 +32,7 @@ LevelParams level11Params() {
                  .rotation = -45,
                  .fillScale = {1.5, 0.1},
                  .fillOffset = {0, 0.6},
-                 .body = standing},
+                 .body = engine::BodyType::Kinematic},
             };
           },
       .coinPlaces =

@@ -58,7 +58,11 @@ LevelParams level13Params() {
           },
       .bonusLabelAnchor = {0, 0.5},
       .bonusLabelPlace = [](const Frame&, engine::Point food) { return engine::Point{food.x + 25, food.y}; },
-      .arboldPlace = [](const Frame& f) { return engine::Point{0.72 * f.w + f.screenLeft, 0.625 * f.h + f.screenTop}; },
+      // The right tree stays where it is when the screen is narrower.
+      .arboldPlace =
+          [](const Frame& f) {
+            return engine::Point{0.72 * f.w + f.screenLeft, 0.625 * f.h + f.screenTop};
+          },
   };
 }
 

@@ -76,10 +76,8 @@ protected:
   virtual void updateMovers() {}
   // The newer variant's rising wall, started by onStart.
   virtual void riseWall() {}
-  // onDeath with lives left: the sound of the next attempt, and what the level sets up again before the
-  // food goes back to its start.
+  // onDeath with lives left: the sound of the next attempt.
   virtual void attemptSound() { sfx::playEffect(comida); }
-  virtual void onAttemptReset() {}
   // The launch force per unit of pull.
   virtual double launchFactor() const;
 

@@ -37,7 +37,7 @@ void expectBarAxis(LevelDriver& d, engine::Point upper, engine::Point lower) {
 TEST(Level11Layout, WorkedPositionsAtTheDesignSize) {
   LevelDriver d(11);
   const ObjectPlace places[] = {
-      {"player", 427.5, 675}, {"finish", 1168.5, 450},  {"coin1", 570, 135},
+      {"player", 427.5, 675},  {"finish", 1168.5, 450}, {"coin1", 570, 135},
       {"coin2", 249.375, 430}, {"coin3", 1123.5, 400},
   };
   expectPlaces(d, places, kTolerance);
@@ -54,8 +54,9 @@ TEST(Level11Layout, WorkedPositionsAtTheDesignSize) {
   for (const std::string& name : kWalls) EXPECT_TRUE(d.h().rt().physics().hasBody(d.level().wall(name).get()));
 }
 
-// 1200 by 800: 225 short of the design's width and 100 of its height.
-TEST(Level11Layout, OnlyTheMorpAndItsCoinFollowANarrowerScreen) {
+// 1200 by 800: 225 short of the design's width and 100 of its height. Only the morp and its coin move
+// left; the food, the morp and its coin move up; the walls and the other coins stay.
+TEST(Level11Layout, NarrowerShorterScreen) {
   HarnessOptions o = levelOptions();
   o.content = {{1200, 800}};
   LevelDriver d(11, o);
@@ -86,9 +87,9 @@ TEST(Level11Play, SearchFindsAWinningShotOverTheBarsUpperEnd) {
   LevelDriver d(11);
   Flight won;
   // Only a steep shot near the engine's top speed clears the bar's upper end and carries on to the morp.
-  const auto pull = d.findWinningPull({.minDegrees = 80, .maxDegrees = 90, .degreeStep = 2, .minLength = 150,
-                                       .maxLength = 230, .lengthStep = 20},
-                                      &won);
+  const auto pull = d.findWinningPull(
+      {.minDegrees = 80, .maxDegrees = 90, .degreeStep = 2, .minLength = 150, .maxLength = 230, .lengthStep = 20},
+      &won);
   ASSERT_TRUE(pull.has_value());
   const shell::GameState& g = shell::game();
   EXPECT_EQ(g.thisLevel, 11);

@@ -1,19 +1,216 @@
 #include <gtest/gtest.h>
-#include <cstdio>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
-using namespace testing_support;
-TEST(Explore, Scan) {
-  LevelDriver d(13);
-  d.shoot(pullFor(100, 190));
-  Flight f = d.fly();
-  std::printf("out %d at %.0f %.0f bounce %d\n", int(f.outcome), d.foodPlace().x, d.foodPlace().y, d.level().attempt().bounceCount);
-  d.nextAttempt(f);
-  std::printf("ready canShoot %d jugadas %d at %.1f %.1f\n", d.level().attempt().canShoot, shell::game().jugadas, d.foodPlace().x, d.foodPlace().y);
-  auto hit = d.h().rt().display().stage().findByName("player");
-  d.shoot(pullFor(100, 210));
-  std::printf("after shoot canShoot %d jugadas %d\n", d.level().attempt().canShoot, shell::game().jugadas);
-  d.runFrames(3);
-  std::printf("at %.1f %.1f\n", d.foodPlace().x, d.foodPlace().y);
+
+using testing_support::drawnBetween;
+using testing_support::Flight;
+using testing_support::HarnessOptions;
+using testing_support::LevelDriver;
+using testing_support::levelOptions;
+using testing_support::ObjectPlace;
+using testing_support::Outcome;
+using testing_support::pullFor;
+using testing_support::WallSpan;
+using testing_support::wallPoint;
+using testing_support::xWhereLineCrosses;
+using testing_support::yWhereLineCrosses;
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 30;
+constexpr double kTolerance = 1e-6;
+const std::vector<std::string> kWalls{"ledge", "leftSlope", "rightSlope"};
+
+HarnessOptions withLives(int lives) { return levelOptions({{"lives.data", std::to_string(lives)}}); }
+
+void expectCentre(LevelDriver& d, const std::string& wall, double x, double y) {
+  auto* rect = d.level().wall(wall).get();
+  ASSERT_NE(rect, nullptr) << wall;
+  EXPECT_NEAR(rect->x, x, kTolerance) << wall;
+  EXPECT_NEAR(rect->y, y, kTolerance) << wall;
 }
+
+TEST(Level13Layout, WorkedPositionsAtTheDesignSize) {
+  LevelDriver d(13);
+  const ObjectPlace places[] = {
+      {"targetRing", 712.5, 225},  // at the food's start
+      {"finish", 712.5, 495},     {"coin1", 826.5, 480}, {"coin2", 940.5, 480},
+      {"coin3", 802.5, 495},      {"Arbold", 1026, 562.5},
+  };
+  expectPlaces(d, places, kTolerance);
+  // The start lies closer to the ledge than the food's radius: the food has been pushed onto its top.
+  EXPECT_NEAR(d.foodPlace().x, 712.5, kTolerance);
+  EXPECT_NEAR(d.foodPlace().y, 234 - 27, 0.5);
+
+  const WallSpan spans[] = {{"ledge", 427.5, 997.5, 234, 306}};
+  expectSpans(d, spans, kTolerance);
+  expectCentre(d, "leftSlope", -156.75, 783);
+  expectCentre(d, "rightSlope", 1581.75, 783);
+  // The slabs' inner faces, to the nearest unit: the bottom is open between x 565 and 860.
+  const engine::Point left[] = {wallPoint(d, "leftSlope", 1, 0), wallPoint(d, "leftSlope", 1, 1)};
+  const engine::Point right[] = {wallPoint(d, "rightSlope", 0, 0), wallPoint(d, "rightSlope", 0, 1)};
+  EXPECT_NEAR(yWhereLineCrosses(left[0], left[1], 0), 335, 0.5);
+  EXPECT_NEAR(xWhereLineCrosses(left[0], left[1], 900), 565, 0.5);
+  EXPECT_NEAR(xWhereLineCrosses(right[0], right[1], 900), 860, 0.5);
+  EXPECT_NEAR(yWhereLineCrosses(right[0], right[1], 1425), 335, 0.5);
+
+  EXPECT_EQ(drawnBetween(d, "wall", "player"),
+            (std::vector<std::string>{"wall", "bounce-wall", "bounce-wall", "bounce-wall", "player"}));
+}
+
+// 1200 by 800: 225 short of the design's width and 100 of its height. All but the right tree move left by
+// half the shortfall; the walls keep their heights.
+TEST(Level13Layout, NarrowerShorterScreen) {
+  HarnessOptions o = levelOptions();
+  o.content = {{1200, 800}};
+  LevelDriver d(13, o);
+  ASSERT_EQ(d.level().frame()._xDif, 225);
+  ASSERT_EQ(d.level().frame()._yDif, 100);
+  const ObjectPlace places[] = {
+      {"player", 600, 125}, {"finish", 600, 395}, {"coin1", 714, 380}, {"coin2", 828, 380},
+      {"coin3", 690, 395},  {"Arbold", 1026, 562.5},
+  };
+  expectPlaces(d, places, kTolerance);
+  const WallSpan spans[] = {{"ledge", 315, 885, 234, 306}};
+  expectSpans(d, spans, kTolerance);
+  expectCentre(d, "leftSlope", -269.25, 783);
+  expectCentre(d, "rightSlope", 1469.25, 783);
+}
+
+TEST(Level13Layout, BonusLabelBesideTheFood) {
+  HarnessOptions o = levelOptions();
+  o.seed = testing_support::seedRollingSeven();
+  LevelDriver d(13, o);
+  auto* label = d.object("bonusLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_NEAR(label->x, 737.5, kTolerance);
+  EXPECT_NEAR(label->y, 225, kTolerance);
+  EXPECT_NEAR(label->anchorX, 0, kTolerance);
+  EXPECT_NEAR(label->anchorY, 0.5, kTolerance);
+}
+
+// Only where nothing is cropped does the food start close enough to the ledge to touch it.
+TEST(Level13Play, FoodStartingOnTheLedgeCountsABounceThatTheLaunchForgets) {
+  struct Case {
+    const char* screen;
+    HarnessOptions options;
+    int bouncesBeforeTheShot;
+  };
+  HarnessOptions phone = levelOptions();
+  phone.content.reset();
+  phone.window = {1423, 800};
+  const Case cases[] = {{"design", levelOptions(), 1}, {"16:9 phone", phone, 0}};
+  for (const Case& c : cases) {
+    LevelDriver d(13, c.options);
+    EXPECT_EQ(d.level().attempt().bounceCount, c.bouncesBeforeTheShot) << c.screen;
+    d.shoot(pullFor(60, 90));
+    EXPECT_EQ(d.level().attempt().bounceCount, 0) << c.screen;
+  }
+}
+
+TEST(Level13Play, SearchFindsAWinningShotUnderTheLedge) {
+  LevelDriver d(13);
+  Flight won;
+  const auto pull = d.findWinningPull(
+      {.minDegrees = 50, .maxDegrees = 130, .degreeStep = 10, .minLength = 90, .maxLength = 170, .lengthStep = 20},
+      &won);
+  ASSERT_TRUE(pull.has_value());
+  const shell::GameState& g = shell::game();
+  EXPECT_EQ(g.thisLevel, 13);
+  EXPECT_EQ(g.starsWin, won.stars);
+  EXPECT_EQ(g.karmaPoints, play::creditsFor(won.stars, d.level().attempt()._ale));
+  d.h().runUntil(won.endMs + 3000 + 1);
+  EXPECT_EQ(d.h().scene(), "win");
+}
+
+TEST(Level13Play, ShotThroughTheOpenBottomCostsOneLife) {
+  LevelDriver d(13, withLives(3));
+  d.shoot(pullFor(0, 50));  // slowly off the ledge's right end, down between the slabs
+  const Flight f = d.fly();
+  ASSERT_EQ(f.outcome, Outcome::LifeLost);
+  EXPECT_GT(d.foodPlace().y, 900);
+  EXPECT_EQ(shell::game().lives, 2);
+  EXPECT_EQ(d.h().file("lives.data"), "2");
+  d.h().runUntil(f.endMs + 1000);
+  EXPECT_EQ(shell::game().lives, 2);
+  EXPECT_EQ(d.level().attempt().canShoot, 1);
+  EXPECT_NEAR(d.foodPlace().x, 712.5, kTolerance);
+}
+
+// A failed attempt that passed the bounce limit puts the food back on the ledge, which it touches at once.
+TEST(Level13Play, TwentyFirstContactCostsOneLifeAndTheNextAttemptStartsAfresh) {
+  LevelDriver d(13, withLives(3));
+  d.shoot(pullFor(90, 50));  // up and clear of the walls for a while
+  d.frame();
+  bounceOff(d, kWalls, 20);
+  EXPECT_EQ(shell::game().lives, 3);
+  bounceOff(d, kWalls, 1);
+  EXPECT_EQ(shell::game().lives, 2);
+  d.h().runFor(1000);
+  EXPECT_EQ(shell::game().lives, 2);
+  EXPECT_EQ(d.h().file("lives.data"), "2");
+  EXPECT_EQ(d.level().attempt().canShoot, 1);
+  EXPECT_EQ(d.level().attempt().bounceCount, 1);  // the ledge under the food
+}
+
+struct OffFrameCase {
+  const char* side;
+  double fromDegrees, toDegrees;
+  double sign;  // -1: the left edge, 1: the right
+};
+
+class Level13OffFrame : public testing::TestWithParam<OffFrameCase> {};
+
+// The margin is 0.15w: a food beyond the usual 0.1w is still in play and drops its dots there.
+TEST_P(Level13OffFrame, LifeLostAtTheFirstTickBeyondTheWiderMargin) {
+  const OffFrameCase c = GetParam();
+  // Distances out from the frame's middle on this side: the line lies 0.65w out, the usual one 0.6w.
+  auto out = [&](double x) { return c.sign * (x - 1425 / 2.0); };
+  const double line = 0.65 * 1425, usualLine = 0.6 * 1425;
+  LevelDriver d(13);
+  bool found = false;
+  for (double degrees = c.fromDegrees; degrees <= c.toDegrees && !found; degrees += 5) {
+    for (double length = 150; length <= 190 && !found; length += 20) {
+      d.shoot(pullFor(degrees, length));
+      const double launchedAt = d.h().now();
+      const int lives = shell::game().lives;
+      // The trail tick runs before the frame's physics step: it judges the place of the frame before.
+      engine::Point seen = d.foodPlace();
+      for (int i = 0; i < 300 && d.food() && shell::game().lives == lives; ++i) {
+        seen = d.foodPlace();
+        d.frame();
+      }
+      // A win or a food at rest: a new visit.
+      if (shell::game().lives == lives) {
+        d.restart();
+        continue;
+      }
+      auto* group = d.object(d.level().attempt().TrailSwitch == 1 ? "trailGroup" : "trailGroup2");
+      ASSERT_NE(group, nullptr);
+      const auto& dots = static_cast<engine::Group*>(group)->children();
+      const bool lostOffFrame = out(seen.x) > line && seen.y <= 900;
+      const bool droppedBeyondTheUsualLine =
+          std::any_of(dots.begin(), dots.end(), [&](const auto& dot) { return out(dot->x) > usualLine; });
+      if (lostOffFrame && droppedBeyondTheUsualLine) {
+        found = true;
+        EXPECT_NEAR(std::remainder(d.h().now() - kFrameMs - launchedAt, 100), 0, 1e-6);
+        EXPECT_TRUE(std::all_of(dots.begin(), dots.end(), [&](const auto& dot) { return out(dot->x) <= line; }));
+      }
+      d.waitUntilReady();
+    }
+  }
+  EXPECT_TRUE(found) << c.side;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, Level13OffFrame,
+                         testing::Values(OffFrameCase{"left", 115, 135, -1}, OffFrameCase{"right", 45, 65, 1}),
+                         [](const testing::TestParamInfo<OffFrameCase>& info) { return std::string(info.param.side); });
+
+}  // namespace
