@@ -113,7 +113,8 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(sdl_, nullptr);
     return;
   }
-  const SDL_Rect r{clips_.back().x, clips_.back().y, std::max(1, clips_.back().w), std::max(1, clips_.back().h)};
+  // An empty mask lets nothing through.
+  const SDL_Rect r{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
   SDL_RenderSetClipRect(sdl_, &r);
 }
 
