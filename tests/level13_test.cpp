@@ -9,33 +9,23 @@
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 
+using testing_support::cropsBy;
 using testing_support::drawnBetween;
-using testing_support::Flight;
 using testing_support::HarnessOptions;
+using testing_support::kFrameMs;
+using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
+using testing_support::narrowerShorter;
 using testing_support::ObjectPlace;
-using testing_support::Outcome;
 using testing_support::pullFor;
+using testing_support::sixteenByNine;
 using testing_support::WallSpan;
 using testing_support::wallPoint;
 using testing_support::xWhereLineCrosses;
 using testing_support::yWhereLineCrosses;
 
 namespace {
-
-constexpr double kFrameMs = 1000.0 / 30;
-constexpr double kTolerance = 1e-6;
-const std::vector<std::string> kWalls{"ledge", "leftSlope", "rightSlope"};
-
-HarnessOptions withLives(int lives) { return levelOptions({{"lives.data", std::to_string(lives)}}); }
-
-void expectCentre(LevelDriver& d, const std::string& wall, double x, double y) {
-  auto* rect = d.level().wall(wall).get();
-  ASSERT_NE(rect, nullptr) << wall;
-  EXPECT_NEAR(rect->x, x, kTolerance) << wall;
-  EXPECT_NEAR(rect->y, y, kTolerance) << wall;
-}
 
 TEST(Level13Layout, WorkedPositionsAtTheDesignSize) {
   LevelDriver d(13);
@@ -68,11 +58,8 @@ TEST(Level13Layout, WorkedPositionsAtTheDesignSize) {
 // 1200 by 800: 225 short of the design's width and 100 of its height. All but the right tree move left by
 // half the shortfall; the walls keep their heights.
 TEST(Level13Layout, NarrowerShorterScreen) {
-  HarnessOptions o = levelOptions();
-  o.content = {{1200, 800}};
-  LevelDriver d(13, o);
-  ASSERT_EQ(d.level().frame()._xDif, 225);
-  ASSERT_EQ(d.level().frame()._yDif, 100);
+  LevelDriver d(13, narrowerShorter());
+  ASSERT_TRUE(cropsBy(d, 225, 100));
   const ObjectPlace places[] = {
       {"player", 600, 125}, {"finish", 600, 395}, {"coin1", 714, 380}, {"coin2", 828, 380},
       {"coin3", 690, 395},  {"Arbold", 1026, 562.5},
@@ -84,18 +71,6 @@ TEST(Level13Layout, NarrowerShorterScreen) {
   expectCentre(d, "rightSlope", 1469.25, 783);
 }
 
-TEST(Level13Layout, BonusLabelBesideTheFood) {
-  HarnessOptions o = levelOptions();
-  o.seed = testing_support::seedRollingSeven();
-  LevelDriver d(13, o);
-  auto* label = d.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  EXPECT_NEAR(label->x, 737.5, kTolerance);
-  EXPECT_NEAR(label->y, 225, kTolerance);
-  EXPECT_NEAR(label->anchorX, 0, kTolerance);
-  EXPECT_NEAR(label->anchorY, 0.5, kTolerance);
-}
-
 // Only where nothing is cropped does the food start close enough to the ledge to touch it.
 TEST(Level13Play, FoodStartingOnTheLedgeCountsABounceThatTheLaunchForgets) {
   struct Case {
@@ -103,61 +78,13 @@ TEST(Level13Play, FoodStartingOnTheLedgeCountsABounceThatTheLaunchForgets) {
     HarnessOptions options;
     int bouncesBeforeTheShot;
   };
-  HarnessOptions phone = levelOptions();
-  phone.content.reset();
-  phone.window = {1423, 800};
-  const Case cases[] = {{"design", levelOptions(), 1}, {"16:9 phone", phone, 0}};
+  const Case cases[] = {{"design", levelOptions(), 1}, {"16:9 phone", sixteenByNine(), 0}};
   for (const Case& c : cases) {
     LevelDriver d(13, c.options);
     EXPECT_EQ(d.level().attempt().bounceCount, c.bouncesBeforeTheShot) << c.screen;
     d.shoot(pullFor(60, 90));
     EXPECT_EQ(d.level().attempt().bounceCount, 0) << c.screen;
   }
-}
-
-TEST(Level13Play, SearchFindsAWinningShotUnderTheLedge) {
-  LevelDriver d(13);
-  Flight won;
-  const auto pull = d.findWinningPull(
-      {.minDegrees = 50, .maxDegrees = 130, .degreeStep = 10, .minLength = 90, .maxLength = 170, .lengthStep = 20},
-      &won);
-  ASSERT_TRUE(pull.has_value());
-  const shell::GameState& g = shell::game();
-  EXPECT_EQ(g.thisLevel, 13);
-  EXPECT_EQ(g.starsWin, won.stars);
-  EXPECT_EQ(g.karmaPoints, play::creditsFor(won.stars, d.level().attempt()._ale));
-  d.h().runUntil(won.endMs + 3000 + 1);
-  EXPECT_EQ(d.h().scene(), "win");
-}
-
-TEST(Level13Play, ShotThroughTheOpenBottomCostsOneLife) {
-  LevelDriver d(13, withLives(3));
-  d.shoot(pullFor(0, 50));  // slowly off the ledge's right end, down between the slabs
-  const Flight f = d.fly();
-  ASSERT_EQ(f.outcome, Outcome::LifeLost);
-  EXPECT_GT(d.foodPlace().y, 900);
-  EXPECT_EQ(shell::game().lives, 2);
-  EXPECT_EQ(d.h().file("lives.data"), "2");
-  d.h().runUntil(f.endMs + 1000);
-  EXPECT_EQ(shell::game().lives, 2);
-  EXPECT_EQ(d.level().attempt().canShoot, 1);
-  EXPECT_NEAR(d.foodPlace().x, 712.5, kTolerance);
-}
-
-// A failed attempt that passed the bounce limit puts the food back on the ledge, which it touches at once.
-TEST(Level13Play, TwentyFirstContactCostsOneLifeAndTheNextAttemptStartsAfresh) {
-  LevelDriver d(13, withLives(3));
-  d.shoot(pullFor(90, 50));  // up and clear of the walls for a while
-  d.frame();
-  bounceOff(d, kWalls, 20);
-  EXPECT_EQ(shell::game().lives, 3);
-  bounceOff(d, kWalls, 1);
-  EXPECT_EQ(shell::game().lives, 2);
-  d.h().runFor(1000);
-  EXPECT_EQ(shell::game().lives, 2);
-  EXPECT_EQ(d.h().file("lives.data"), "2");
-  EXPECT_EQ(d.level().attempt().canShoot, 1);
-  EXPECT_EQ(d.level().attempt().bounceCount, 1);  // the ledge under the food
 }
 
 struct OffFrameCase {

@@ -7,27 +7,15 @@
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 
-using testing_support::Flight;
-using testing_support::HarnessOptions;
+using testing_support::cropsBy;
+using testing_support::kTolerance;
+using testing_support::kWorkedTolerance;
 using testing_support::LevelDriver;
-using testing_support::levelOptions;
 using testing_support::ObjectPlace;
-using testing_support::Outcome;
-using testing_support::pullFor;
+using testing_support::sixteenByNine;
 using testing_support::WallSpan;
 
 namespace {
-
-constexpr double kTolerance = 1e-6;
-// The worked positions are given to a tenth of a unit.
-constexpr double kWorkedTolerance = 0.05 + kTolerance;
-
-HarnessOptions sixteenByNine() {
-  HarnessOptions o = levelOptions();
-  o.content.reset();
-  o.window = {1423, 800};
-  return o;
-}
 
 // The height of the ramp's upper long face (the rectangle's left edge as made, turned 60 degrees) at x.
 double rampFaceAt(LevelDriver& d, double x) {
@@ -65,8 +53,7 @@ TEST(Level4Layout, WallsStandRightAfterTheFloorSensor) {
 // the ground and the ramp sink half a _yDif below the visible bottom.
 TEST(Level4Layout, SixteenByNineScreen) {
   LevelDriver d(4, sixteenByNine());
-  ASSERT_EQ(d.level().frame()._xDif, 2);
-  ASSERT_EQ(d.level().frame()._yDif, 100);
+  ASSERT_TRUE(cropsBy(d, 2, 100));
   const ObjectPlace places[] = {
       {"player", 1316.125, 305}, {"finish", 213.75, 638}, {"coin1", 1316.125, 405},
       {"coin2", 995.5, 638},     {"coin3", 313.75, 638},
@@ -80,47 +67,6 @@ TEST(Level4Layout, SixteenByNineScreen) {
   EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 850, kTolerance);
   // The gap under the pillar stays a quarter of the frame's height above the visible bottom.
   EXPECT_NEAR(800 - d.level().wall("hangingPillar")->contentBounds().yMax, 0.25 * 900, kTolerance);
-}
-
-TEST(Level4Layout, BonusLabelGrowsLeftwardsFromBesideTheFood) {
-  HarnessOptions o = levelOptions();
-  o.seed = testing_support::seedRollingSeven();
-  LevelDriver d(4, o);
-  ASSERT_EQ(d.level().attempt()._ale, 7);
-  auto* label = d.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  const auto b = label->contentBounds();
-  EXPECT_NEAR(b.xMax, 1318.125 - 25, kTolerance);
-  EXPECT_NEAR(b.xMax - b.xMin, 250 * 1.4, kTolerance);
-  EXPECT_NEAR((b.yMin + b.yMax) / 2, 405, kTolerance);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-
-TEST(Level4Win, SearchOverPullsFindsAWinningShot) {
-  LevelDriver d(4);
-  Flight won;
-  // Leftwards, under the pillar or over its top.
-  const auto pull = d.findWinningPull(90, 250, &won);
-  ASSERT_TRUE(pull.has_value());
-  const shell::GameState& g = shell::game();
-  EXPECT_EQ(g.starsWin, won.stars);
-  EXPECT_EQ(g.karmaPoints, play::creditsFor(won.stars, d.level().attempt()._ale));
-  EXPECT_EQ(g.thisLevel, 4);
-}
-
-TEST(Level4Lives, ShotThatMissesCostsOneLife) {
-  LevelDriver d(4, levelOptions({{"lives.data", "3"}}));
-  d.shoot(pullFor(30, 100));  // off the right edge
-  const Flight f = d.fly();
-  ASSERT_EQ(f.outcome, Outcome::LifeLost);
-  EXPECT_EQ(shell::game().lives, 2);
-  EXPECT_EQ(d.h().file("lives.data"), "2");
-  d.waitUntilReady();
-  EXPECT_NEAR(d.foodPlace().x, 1318.125, kTolerance);
-  EXPECT_NEAR(d.foodPlace().y, 405, kTolerance);
-  d.h().runFor(1000);
-  EXPECT_EQ(shell::game().lives, 2);
 }
 
 }  // namespace

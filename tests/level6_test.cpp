@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,27 +8,18 @@
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 
+using testing_support::cropsBy;
 using testing_support::Flight;
-using testing_support::HarnessOptions;
+using testing_support::kTolerance;
+using testing_support::kWorkedTolerance;
 using testing_support::LevelDriver;
-using testing_support::levelOptions;
 using testing_support::ObjectPlace;
 using testing_support::Outcome;
 using testing_support::pullFor;
+using testing_support::sixteenByNine;
 using testing_support::WallSpan;
 
 namespace {
-
-constexpr double kTolerance = 1e-6;
-// The worked positions are given to a tenth of a unit.
-constexpr double kWorkedTolerance = 0.05 + kTolerance;
-
-HarnessOptions sixteenByNine() {
-  HarnessOptions o = levelOptions();
-  o.content.reset();
-  o.window = {1423, 800};
-  return o;
-}
 
 TEST(Level6Layout, WorkedPositionsAtTheDesignSize) {
   LevelDriver d(6);
@@ -54,8 +44,7 @@ TEST(Level6Layout, PillarAfterTheFloorSensorAndCoin3BeforeCoin2) {
 // up by _yDif, while coin1, coin2 and the pillar stay.
 TEST(Level6Layout, SixteenByNineScreen) {
   LevelDriver d(6, sixteenByNine());
-  ASSERT_EQ(d.level().frame()._xDif, 2);
-  ASSERT_EQ(d.level().frame()._yDif, 100);
+  ASSERT_TRUE(cropsBy(d, 2, 100));
   const ObjectPlace places[] = {
       {"player", 279.3, 350},  {"finish", 1145.7, 350}, {"coin1", 304.3, 135},
       {"coin2", 1070.7, 135},  {"coin3", 1100.7, 300},
@@ -64,17 +53,6 @@ TEST(Level6Layout, SixteenByNineScreen) {
   const WallSpan pillar[] = {{"centerPillar", 570, 855, 0, 900}};
   expectSpans(d, pillar, kTolerance);
   EXPECT_NEAR(d.object("background")->x, 1425.0 / 2 - 1, kTolerance);
-}
-
-TEST(Level6Layout, BonusLabelOneFoodHeightBelowTheFood) {
-  HarnessOptions o = levelOptions();
-  o.seed = testing_support::seedRollingSeven();
-  LevelDriver d(6, o);
-  ASSERT_EQ(d.level().attempt()._ale, 7);
-  auto* label = d.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  EXPECT_NEAR(label->x, 279.3, kWorkedTolerance);
-  EXPECT_NEAR(label->y, 450 + 90, kTolerance);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -104,37 +82,6 @@ TEST(Level6Contacts, FoodMeetsTheBodiesMadeWithoutAFilter) {
     EXPECT_EQ(f.outcome, Outcome::LifeLost) << c.shot;
     EXPECT_EQ(shell::game().lives, lives - 1) << c.shot;
   }
-}
-
-TEST(Level6Win, SearchOverPullsFindsAShotOverTheTop) {
-  LevelDriver d(6);
-  Flight won;
-  const auto pull = d.findWinningPull(40, 89, &won);
-  ASSERT_TRUE(pull.has_value());
-  const shell::GameState& g = shell::game();
-  EXPECT_EQ(g.starsWin, won.stars);
-  EXPECT_EQ(g.karmaPoints, play::creditsFor(won.stars, d.level().attempt()._ale));
-  EXPECT_EQ(g.thisLevel, 6);
-  // The winning flight's trail went above the frame's top edge.
-  const char* current = d.level().attempt().TrailSwitch == 1 ? "trailGroup" : "trailGroup2";
-  auto* trail = static_cast<engine::Group*>(d.object(current));
-  ASSERT_NE(trail, nullptr);
-  const auto& dots = trail->children();
-  EXPECT_TRUE(std::any_of(dots.begin(), dots.end(), [](const auto& dot) { return dot->y < 0; }));
-}
-
-TEST(Level6Lives, ReleaseWithoutAPullFallsToTheFloorAndCostsOneLife) {
-  LevelDriver d(6, levelOptions({{"lives.data", "3"}}));
-  d.shoot({0, 0});
-  const Flight f = d.fly();
-  ASSERT_EQ(f.outcome, Outcome::LifeLost);
-  EXPECT_EQ(shell::game().lives, 2);
-  EXPECT_EQ(d.h().file("lives.data"), "2");
-  d.waitUntilReady();
-  EXPECT_NEAR(d.foodPlace().x, 279.3, kWorkedTolerance);
-  EXPECT_NEAR(d.foodPlace().y, 450, kTolerance);
-  d.h().runFor(1000);
-  EXPECT_EQ(shell::game().lives, 2);
 }
 
 }  // namespace

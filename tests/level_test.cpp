@@ -13,21 +13,20 @@
 
 using testing_support::Flight;
 using testing_support::HarnessOptions;
+using testing_support::kFrameMs;
+using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
 using testing_support::Outcome;
 using testing_support::Pull;
 using testing_support::pullFor;
+using testing_support::sixteenByNine;
+using testing_support::withLives;
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 30;
-constexpr double kTolerance = 1e-6;
-
 const Pull kStraightUp = pullFor(90, 150);
 const Pull kStraightDown = pullFor(-90, 150);
-
-HarnessOptions withLives(int lives) { return levelOptions({{"lives.data", std::to_string(lives)}}); }
 
 HarnessOptions withSeed(std::uint64_t seed) {
   HarnessOptions o = levelOptions();
@@ -152,10 +151,7 @@ TEST(LevelLayout, BuildsEveryObjectInItsDrawingOrder) {
 
 TEST(LevelLayout, SixteenByNineScreen) {
   for (int number : {1, 2}) {
-    HarnessOptions o = levelOptions();
-    o.content.reset();
-    o.window = {1423, 800};
-    LevelDriver d(number, o);
+    LevelDriver d(number, sixteenByNine());
     const play::Frame& f = d.level().frame();
     EXPECT_EQ(f.w, 1425);
     EXPECT_EQ(f.h, 900);
@@ -182,10 +178,7 @@ TEST(LevelLayout, SixteenByNineScreen) {
 }
 
 TEST(LevelLayout, WallStartsBelowTheVisibleBottomAndRisesIn550Ms) {
-  HarnessOptions o = levelOptions();
-  o.content.reset();
-  o.window = {1423, 800};
-  testing_support::Harness h(o);
+  testing_support::Harness h(sixteenByNine());
   h.rt().scenes().gotoScene("level1");
   while (h.scene() != "level1") h.rt().frame();
   auto* level = dynamic_cast<play::LevelScene*>(h.rt().scenes().current());

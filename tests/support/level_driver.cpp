@@ -14,7 +14,6 @@
 namespace testing_support {
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 30;
 constexpr int kSettleFrames = 18;
 
 // The pause overlay's protocol without its look: when it closes it hands "pauseAction" to the level.
@@ -37,6 +36,27 @@ HarnessOptions levelOptions(std::map<std::string, std::string> files) {
   HarnessOptions o;
   o.standIns = {"menu", "win", "lose"};
   o.files = std::move(files);
+  return o;
+}
+
+HarnessOptions withLives(int lives) { return levelOptions({{"lives.data", std::to_string(lives)}}); }
+
+HarnessOptions withBonusRoll() {
+  HarnessOptions o = levelOptions();
+  o.seed = seedRollingSeven();
+  return o;
+}
+
+HarnessOptions sixteenByNine() {
+  HarnessOptions o = levelOptions();
+  o.content.reset();
+  o.window = {1423, 800};
+  return o;
+}
+
+HarnessOptions narrowerShorter() {
+  HarnessOptions o = levelOptions();
+  o.content = {{1200, 800}};
   return o;
 }
 
@@ -192,6 +212,19 @@ void expectSpans(LevelDriver& d, std::span<const WallSpan> spans, double toleran
     EXPECT_NEAR(b.yMin, s.yMin, tolerance) << s.wall;
     EXPECT_NEAR(b.yMax, s.yMax, tolerance) << s.wall;
   }
+}
+
+void expectCentre(LevelDriver& d, const std::string& wall, double x, double y) {
+  auto* rect = d.level().wall(wall).get();
+  ASSERT_NE(rect, nullptr) << wall;
+  EXPECT_NEAR(rect->x, x, kTolerance) << wall;
+  EXPECT_NEAR(rect->y, y, kTolerance) << wall;
+}
+
+testing::AssertionResult cropsBy(LevelDriver& d, double xDif, double yDif) {
+  const play::Frame& f = d.level().frame();
+  if (f._xDif == xDif && f._yDif == yDif) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "cropped by " << f._xDif << " across and " << f._yDif << " down";
 }
 
 std::vector<std::string> drawnBetween(LevelDriver& d, const std::string& first, const std::string& last) {

@@ -6,15 +6,29 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/display/sprite.hpp"
 #include "play/level_scene.hpp"
 #include "tests/support/game_harness.hpp"
 
 namespace testing_support {
 
+inline constexpr double kFrameMs = 1000.0 / 30;
+inline constexpr double kTolerance = 1e-6;
+// The worked positions are given to a tenth of a unit.
+inline constexpr double kWorkedTolerance = 0.05 + kTolerance;
+
 // A harness for play in a level: the result screens and the menu as stand-ins until they exist, and
 // enough lives for a search.
 HarnessOptions levelOptions(std::map<std::string, std::string> files = {{"lives.data", "1000"}});
+HarnessOptions withLives(int lives);
+// Seeded so that the level's bonus roll comes up seven.
+HarnessOptions withBonusRoll();
+// A 16:9 phone's window, 1423 by 800, with no fixed content size: the frame crops 2 across and 100 down.
+HarnessOptions sixteenByNine();
+// Content of 1200 by 800: 225 short of the design's width and 100 of its height.
+HarnessOptions narrowerShorter();
 
 // A pull on the food, from its centre to the point where the finger lets go.
 struct Pull {
@@ -93,6 +107,10 @@ struct WallSpan {
 };
 void expectPlaces(LevelDriver& d, std::span<const ObjectPlace> places, double tolerance);
 void expectSpans(LevelDriver& d, std::span<const WallSpan> spans, double tolerance);
+// A turned wall, by its centre.
+void expectCentre(LevelDriver& d, const std::string& wall, double x, double y);
+// Whether the level's frame is cropped by exactly these amounts.
+testing::AssertionResult cropsBy(LevelDriver& d, double xDif, double yDif);
 // The names in the level's view from `first` to `last`, both included, in drawing order; empty when either
 // is missing.
 std::vector<std::string> drawnBetween(LevelDriver& d, const std::string& first, const std::string& last);
