@@ -89,6 +89,16 @@ struct FilterCase {
   bool meet;
 };
 
+// A ball dropped at x from the top either comes to rest at landY or falls past the box.
+void expectDropLands(World& w, double dropX, std::optional<double> landY, const std::string& what) {
+  const auto ball = w.ball(dropX, 0);
+  w.steps(150);
+  if (landY)
+    EXPECT_NEAR(ball->y, *landY, 1.5) << what;
+  else
+    EXPECT_GT(ball->y, 700) << what;
+}
+
 TEST(PhysicsFilters, BodiesMeetOnlyWhenEachMaskHoldsTheOthersCategory) {
   const CollisionFilter food{1, 7}, wall{2, 5}, coin{4, 3};
   const FilterCase cases[] = {
@@ -293,12 +303,7 @@ TEST(PhysicsMovedByCode, AStaticBodyIsWhereItsObjectWasMoved) {
     World w;
     const auto bar = w.box("bar", 0, 300, 200, 20);
     c.move(*bar);
-    const auto ball = w.ball(c.dropX, 0);
-    w.steps(150);
-    if (c.landY)
-      EXPECT_NEAR(ball->y, *c.landY, 1.5) << c.what;
-    else
-      EXPECT_GT(ball->y, 700) << c.what;
+    expectDropLands(w, c.dropX, c.landY, c.what);
   }
 }
 
@@ -426,12 +431,7 @@ TEST(PhysicsShapes, ABoxCoversTheDrawnRectangleAndTurnsAboutTheAnchor) {
     r->xScale = c.xScale;
     r->rotation = c.rotation;
     w.place(r, "box", 0, 300, boxBody());
-    const auto ball = w.ball(c.dropX, 0);
-    w.steps(150);
-    if (c.landY)
-      EXPECT_NEAR(ball->y, *c.landY, 1.5) << c.what;
-    else
-      EXPECT_GT(ball->y, 700) << c.what;
+    expectDropLands(w, c.dropX, c.landY, c.what);
   }
 }
 
