@@ -97,6 +97,7 @@ void LevelScene::launch(const engine::TouchEvent& event) {
     trailGroup2.remove();
   else
     trailGroup.remove();
+  trailDots_ = true;
   dropTrailDot();
   engine::core().timers.cancel(trailTimer);
   trailTimer = every(100, 0, [this](int) { maketrail(); });
@@ -115,10 +116,12 @@ engine::Group* LevelScene::currentTrailGroup() const {
   return attempt_.TrailSwitch == 1 ? trailGroup.get() : trailGroup2.get();
 }
 
+void LevelScene::stopTrailDots() { trailDots_ = false; }
+
 void LevelScene::dropTrailDot() {
   auto* group = currentTrailGroup();
   auto* foodObject = food.get();
-  if (!group || !foodObject) return;
+  if (!trailDots_ || !group || !foodObject) return;
   auto dot = engine::runtime().display().newCircle(group, foodObject->x, foodObject->y, 0.008 * frame_.contentHeight);
   dot->name = "trail";
 }

@@ -29,7 +29,7 @@ bool LevelScene::isCountedWall(const engine::Contact& contact) const {
 
 void LevelScene::onCollision(const engine::Contact& contact) {
   if (contact.phase == "began") {
-    if (names(contact, "finish")) finishRule();
+    creatureRule(contact);
     coinRule(contact);
     countedWallRule(contact);
   } else if (contact.phase == "ended") {
@@ -37,7 +37,11 @@ void LevelScene::onCollision(const engine::Contact& contact) {
   }
 }
 
-void LevelScene::finishRule() {
+void LevelScene::creatureRule(const engine::Contact& contact) {
+  if (names(contact, "finish")) finishRule(finishCircle.get());
+}
+
+void LevelScene::finishRule(engine::Sprite* creature) {
   // A life lost within the last 100 ms, before its onDeath: the win prevails and that life is given back.
   giveBackPendingLife();
   cancelClock();
@@ -45,7 +49,7 @@ void LevelScene::finishRule() {
   g.starsWin = attempt_._stars;
   g.karmaPoints += creditsFor(attempt_._stars, attempt_._ale);
   engine::core().timers.cancel(trailTimer);
-  if (auto* creature = finishCircle.get()) {
+  if (creature) {
     creature->setSequence("A2");
     creature->play();
   }
@@ -88,8 +92,10 @@ void LevelScene::countedWallRule(const engine::Contact& contact) {
   }
 }
 
+// Only a food in flight falls: the put-back after a death also ends a contact with the floor line when the
+// food left the frame across it, and that must not cost a second life.
 void LevelScene::floorRule(const engine::Contact& contact) {
-  if (names(contact, "wall") && attempt_.resetting == 0) loseLife();
+  if (names(contact, "wall") && attempt_.resetting == 0 && attempt_.canShoot == 0) loseLife();
 }
 
 void LevelScene::loseLife(bool takeLife) {
@@ -113,7 +119,7 @@ void LevelScene::onDeath() {
     return;
   }
   removeCollisionListener();
-  attempt_._ale = shell::random::between(1, 10);
+  rollBonus();
   attemptSound();
   for (auto* text : {livesText.get(), livesTextShadow.get()})
     if (text) text->setText(std::to_string(g.lives));
@@ -131,17 +137,24 @@ void LevelScene::onDeath() {
   for (auto& coin : coins_)
     if (auto* c = coin.get()) c->alpha = 1;
   attempt_._stars = 0;
+  attemptReset();
   // A food put back where it touches a wall (level 13's ledge) starts the new attempt's count there; added to
   // a count past the limit it would cost a second life before the player has touched it.
   attempt_.bounceCount = 0;
   food->x = foodStartX;
   food->y = foodStartY;
   addCollisionListener();
-  tween(food, {{engine::Prop::Alpha, 1.0}}, over(1000));
+  tween(food, {{engine::Prop::Alpha, 1.0}}, over(params_.foodFadeInMs));
 }
 
-void LevelScene::borra1() {
-  if (auto* creature = finishCircle.get()) {
+void LevelScene::rollBonus() { attempt_._ale = shell::random::between(1, 10); }
+
+void LevelScene::attemptSound() { sfx::playEffect(comida); }
+
+void LevelScene::borra1() { afterMeal(finishCircle.get()); }
+
+void LevelScene::afterMeal(engine::Sprite* creature) {
+  if (creature) {
     creature->setSequence("A3");
     creature->play();
   }

@@ -1,20 +1,10 @@
 // Level 1: a lob over a wall that rises between the food and the morp as the level starts.
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 
 namespace play {
 namespace {
 
-class Level1 : public LevelScene {
-public:
-  Level1() : LevelScene(level1Params()) {}
-
-protected:
-  void riseWall() override { tween(wall("bounceWall"), {{engine::Prop::Y, 0.5 * frame_.h}}, over(550)); }
-};
-
-}  // namespace
-
-LevelParams level1Params() {
+LevelParams levelParams() {
   return {
       .number = 1,
       .variant = Variant::Newer,
@@ -36,7 +26,9 @@ LevelParams level1Params() {
                                       .fillScale = {0.5 * a.scaleFactorX, 0.5 * a.scaleFactorY},
                                       .fillOffset = {0.5, 0}}};
           },
-      .wallsAt = WallsAt::AfterTargetRing,
+      // The wall is made over the food and the ring.
+      .layout = {Piece::Creature, Piece::FloorSensor, Piece::Food, Piece::TargetRing, Piece::Walls, Piece::Coins,
+                 Piece::Ground, Piece::Controls, Piece::LevelLabel, Piece::TrailGroups},
       .coinPlaces =
           [](const Placement& p) {
             const Frame& f = p.frame;
@@ -54,6 +46,15 @@ LevelParams level1Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel1() { return std::make_unique<Level1>(); }
+class Level1 : public LevelScene {
+public:
+  Level1() : LevelScene(levelParams()) {}
 
+protected:
+  void riseWall() override { tween(wall("bounceWall"), {{engine::Prop::Y, 0.5 * frame().h}}, over(550)); }
+};
+
+const bool registered = registerLevel<Level1>(1);
+
+}  // namespace
 }  // namespace play

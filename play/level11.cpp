@@ -1,10 +1,11 @@
 // Level 11: from low on the left over the upper end of a bar that leans across the frame, to the morp
 // beyond it.
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 
 namespace play {
+namespace {
 
-LevelParams level11Params() {
+LevelParams levelParams() {
   return {
       .number = 11,
       .variant = Variant::Older,
@@ -46,6 +47,7 @@ LevelParams level11Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel11() { return std::make_unique<LevelScene>(level11Params()); }
+const bool registered = registerLevel(11, [] { return std::make_unique<LevelScene>(levelParams()); });
 
+}  // namespace
 }  // namespace play

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 
 namespace play {
 namespace {
@@ -22,9 +22,7 @@ Wall cornerSlab(const Frame& f, std::string name, double centreX, double rotatio
           .body = engine::BodyType::Kinematic};
 }
 
-}  // namespace
-
-LevelParams level13Params() {
+LevelParams levelParams() {
   return {
       .number = 13,
       .variant = Variant::Older,
@@ -66,6 +64,7 @@ LevelParams level13Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel13() { return std::make_unique<LevelScene>(level13Params()); }
+const bool registered = registerLevel(13, [] { return std::make_unique<LevelScene>(levelParams()); });
 
+}  // namespace
 }  // namespace play

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 #include "sheets/sheet_module.hpp"
 
 namespace play {
@@ -23,9 +23,7 @@ Wall sideSlab(const Frame& f, std::string name, double centreX, double rotation)
           .body = engine::BodyType::Kinematic};
 }
 
-}  // namespace
-
-LevelParams level14Params() {
+LevelParams levelParams() {
   return {
       .number = 14,
       .variant = Variant::Older,
@@ -62,6 +60,7 @@ LevelParams level14Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel14() { return std::make_unique<LevelScene>(level14Params()); }
+const bool registered = registerLevel(14, [] { return std::make_unique<LevelScene>(levelParams()); });
 
+}  // namespace
 }  // namespace play

@@ -1,10 +1,11 @@
 // Level 2: from high on the left to high on the right, through the gap between a hanging pillar and a
 // low block.
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 
 namespace play {
+namespace {
 
-LevelParams level2Params() {
+LevelParams levelParams() {
   return {
       .number = 2,
       .variant = Variant::Older,
@@ -41,6 +42,7 @@ LevelParams level2Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel2() { return std::make_unique<LevelScene>(level2Params()); }
+const bool registered = registerLevel(2, [] { return std::make_unique<LevelScene>(levelParams()); });
 
+}  // namespace
 }  // namespace play

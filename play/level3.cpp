@@ -1,10 +1,11 @@
 // Level 3: from above a shelf on the right down to the morp beneath it, under a lighter gravity and with a
 // launch so strong that every pull flies at the engine's top speed.
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 
 namespace play {
+namespace {
 
-LevelParams level3Params() {
+LevelParams levelParams() {
   return {
       .number = 3,
       .gravityFactor = 0.04,
@@ -45,6 +46,7 @@ LevelParams level3Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel3() { return std::make_unique<LevelScene>(level3Params()); }
+const bool registered = registerLevel(3, [] { return std::make_unique<LevelScene>(levelParams()); });
 
+}  // namespace
 }  // namespace play

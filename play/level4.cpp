@@ -1,10 +1,11 @@
 // Level 4: from the right, under or over a pillar hanging from the top, to the morp low on the left; a
 // grey slab slopes up under the food into the bottom-right corner.
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 
 namespace play {
+namespace {
 
-LevelParams level4Params() {
+LevelParams levelParams() {
   return {
       .number = 4,
       .foodStart = [](const Frame& f) { return engine::Point{0.925 * f.w - f._xDif, 0.45 * f.h - f._yDif}; },
@@ -44,6 +45,7 @@ LevelParams level4Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel4() { return std::make_unique<LevelScene>(level4Params()); }
+const bool registered = registerLevel(4, [] { return std::make_unique<LevelScene>(levelParams()); });
 
+}  // namespace
 }  // namespace play

@@ -1,10 +1,11 @@
 // Level 6: the food and the morp face each other across a pillar as tall as the frame, so the only way
 // is up over the top edge and down on the far side.
-#include "play/still_levels.hpp"
+#include "play/levels.hpp"
 
 namespace play {
+namespace {
 
-LevelParams level6Params() {
+LevelParams levelParams() {
   return {
       .number = 6,
       .foodStart = [](const Frame& f) { return engine::Point{0.196 * f.w, 0.5 * f.h - f._yDif}; },
@@ -35,6 +36,7 @@ LevelParams level6Params() {
   };
 }
 
-std::unique_ptr<LevelScene> makeLevel6() { return std::make_unique<LevelScene>(level6Params()); }
+const bool registered = registerLevel(6, [] { return std::make_unique<LevelScene>(levelParams()); });
 
+}  // namespace
 }  // namespace play

@@ -47,11 +47,15 @@ struct Placement {
 // creature in and raises the level's wall at the start, and keeps the ring's scale on iPhones.
 enum class Variant { Older, Newer };
 
-// Where the walls stand in the drawing order.
-enum class WallsAt { AfterFloorSensor, AfterTargetRing };
+// The parts of a level's layout, each made by create in one step; the order of the steps is the drawing
+// order. Food comes with the bonus label (outside the view); Controls are the pause and menu buttons and
+// the lives counter.
+enum class Piece { Creature, FloorSensor, Walls, Food, TargetRing, Coins, Ground, Controls, LevelLabel, TrailGroups };
 
-// Where show "will" adds the per-frame handler of a level with moving parts.
-enum class MoversAt { None, First, AfterListeners };
+inline const std::vector<Piece> kStandardLayout{Piece::Creature, Piece::FloorSensor, Piece::Walls,
+                                                Piece::Food,     Piece::TargetRing,  Piece::Coins,
+                                                Piece::Ground,   Piece::Controls,    Piece::LevelLabel,
+                                                Piece::TrailGroups};
 
 // Which test gives the aiming line its narrow width on an iPad.
 enum class IpadTest { ModelName, Profile };
@@ -67,6 +71,7 @@ struct LevelParams {
   bool multitouch = true;
   IpadTest iPadTest = IpadTest::ModelName;
   double ringFadeOutMs = 100;  // the target ring's fade at the release
+  double foodFadeInMs = 1000;  // the food's fade back in after a lost life
 
   std::function<engine::Point(const Frame&)> foodStart;
   bool bulletFood = false;
@@ -77,7 +82,9 @@ struct LevelParams {
   bool creatureWallFilter = true, floorSensorWallFilter = true;
 
   std::function<std::vector<Wall>(const Frame&)> walls;
-  WallsAt wallsAt = WallsAt::AfterFloorSensor;
+  // The walls' bodies by the walls' names, when they are not added in the order the walls are made.
+  std::vector<std::string> wallBodyOrder;
+  std::vector<Piece> layout = kStandardLayout;
   // Centres of coin1, coin2 and coin3.
   std::function<std::array<engine::Point, 3>(const Placement&)> coinPlaces;
   std::array<int, 3> coinOrder{1, 2, 3};
@@ -91,7 +98,6 @@ struct LevelParams {
   double groundYDifShare = 1;  // how much of _yDif the ground's foot is raised by
   std::function<engine::Point(const Frame&)> pauseButtonPlace = standardPauseButtonPlace;
   engine::Point livesTextAnchor{0.5, 0.5};
-  MoversAt moversAt = MoversAt::None;
 
   static engine::Point standardArboldPlace(const Frame& f) {
     return {0.72 * f.w + f.screenLeft - f._xDif / 2, 0.625 * f.h + f.screenTop};

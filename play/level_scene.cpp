@@ -1,7 +1,9 @@
 #include "play/level_scene.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.hpp"
 #include "engine/platform/runtime.hpp"
 #include "play/walls.hpp"
 #include "sheets/sequences.hpp"
@@ -40,19 +42,31 @@ void LevelScene::create(engine::Group& view, const engine::ValueMap&) {
   frame_ = layoutFrame(engine::runtime().screen(), frame_.uiScale);
   scenery_.background = makeBackground(view, frame_);
   makeScenery(view, frame_, scenery_, params_.arboldPlace(frame_));
-  makeCreature(view);
-  makeFloorSensor(view);
   wallPlans_ = params_.walls(frame_);
-  if (params_.wallsAt == WallsAt::AfterFloorSensor) makeWalls(view);
-  makeFood(view);
-  makeBonusLabel();
-  makeTargetRing(view);
-  if (params_.wallsAt == WallsAt::AfterTargetRing) makeWalls(view);
-  makeCoins(view);
-  makeGround(view);
-  makeControls(view);
-  trailGroup = newTrailGroup(&view, "trailGroup");
-  trailGroup2 = newTrailGroup(&view, "trailGroup2");
+  for (Piece piece : params_.layout) {
+    makePiece(piece, view);
+    made(piece, view);
+  }
+}
+
+void LevelScene::makePiece(Piece piece, engine::Group& view) {
+  switch (piece) {
+    case Piece::Creature: return makeCreature(view);
+    case Piece::FloorSensor: return makeFloorSensor(view);
+    case Piece::Walls: return makeWalls(view);
+    case Piece::Food:
+      makeFood(view);
+      return makeBonusLabel();
+    case Piece::TargetRing: return makeTargetRing(view);
+    case Piece::Coins: return makeCoins(view);
+    case Piece::Ground: return makeGround(view);
+    case Piece::Controls: return makeControls(view);
+    case Piece::LevelLabel: return makeLevelLabel(view);
+    case Piece::TrailGroups:
+      trailGroup = newTrailGroup(&view, "trailGroup");
+      trailGroup2 = newTrailGroup(&view, "trailGroup2");
+      return;
+  }
 }
 
 void LevelScene::makeCreature(engine::Group& view) {
@@ -168,8 +182,12 @@ void LevelScene::makeControls(engine::Group& view) {
   counter->xScale = counter->yScale = s;
   counter->name = "livesCounter";
   livesCounter = counter;
+}
 
-  auto label = display.newImage(&view, "levels/level" + std::to_string(params_.number) + ".png", 155, 42);
+void LevelScene::makeLevelLabel(engine::Group& view) {
+  const double s = frame_.uiScale;
+  const engine::Point pausePlace = params_.pauseButtonPlace(frame_);
+  auto label = engine::runtime().display().newImage(&view, "levels/level" + std::to_string(params_.number) + ".png", 155, 42);
   label->anchorX = label->anchorY = 1;
   label->x = pausePlace.x - 50;
   label->y = 0.995 * frame_.h - frame_._yDif;
@@ -180,10 +198,9 @@ void LevelScene::makeControls(engine::Group& view) {
 
 void LevelScene::show(engine::Phase phase, const engine::ValueMap&) {
   if (phase != engine::Phase::Will) return;
-  if (params_.moversAt == MoversAt::First) addMovers();
   food->touch = [this](const engine::TouchEvent& e) { return cueShot(e); };
   addCollisionListener();
-  if (params_.moversAt == MoversAt::AfterListeners) addMovers();
+  moversHandler = onEnterFrame([this] { updateMovers(); });
   addBodies();
   initVars();
   engine::runtime().scenes().removePreviousScene();
@@ -207,10 +224,6 @@ std::shared_ptr<engine::Group> LevelScene::newTrailGroup(engine::Group* parent, 
   auto group = engine::runtime().display().newGroup(parent);
   group->name = groupName;
   return group;
-}
-
-void LevelScene::addMovers() {
-  moversHandler = onEnterFrame([this] { updateMovers(); });
 }
 
 void LevelScene::addCollisionListener() {
@@ -245,6 +258,7 @@ void LevelScene::addBodies() {
   creature.isSensor = true;
   if (params_.creatureWallFilter) creature.filter = g.wallCollisionFilter;
   physics.addBody(finishCircle.lock(), creature);
+  for (const ExtraCreature& extra : extraCreatures_) physics.addBody(extra.sprite.lock(), extra.body);
 
   engine::BodyOptions floor;
   floor.type = engine::BodyType::Static;
@@ -255,7 +269,7 @@ void LevelScene::addBodies() {
   if (params_.floorSensorWallFilter) floor.filter = g.wallCollisionFilter;
   physics.addBody(floorSensor.lock(), floor);
 
-  for (std::size_t i = 0; i < walls_.size(); ++i) addWallBody(walls_[i].lock(), wallPlans_[i]);
+  addWallBodies();
 
   engine::BodyOptions player;
   player.type = engine::BodyType::Dynamic;
@@ -266,6 +280,29 @@ void LevelScene::addBodies() {
   player.filter = g.playerCollisionFilter;
   player.isBullet = params_.bulletFood;
   physics.addBody(food.lock(), player);
+}
+
+void LevelScene::addWallBodies() {
+  std::vector<bool> added(walls_.size(), false);
+  auto add = [&](std::size_t i) {
+    if (added[i]) return;
+    addWallBody(walls_[i].lock(), wallPlans_[i]);
+    added[i] = true;
+  };
+  for (const std::string& wallName : params_.wallBodyOrder) {
+    const auto it = std::find_if(wallPlans_.begin(), wallPlans_.end(), [&](const Wall& w) { return w.name == wallName; });
+    if (it == wallPlans_.end()) {
+      engine::logError("no wall \"" + wallName + "\" to add a body to");
+      continue;
+    }
+    add(static_cast<std::size_t>(it - wallPlans_.begin()));
+  }
+  // Whatever the order leaves out still gets its body.
+  for (std::size_t i = 0; i < walls_.size(); ++i) add(i);
+}
+
+void LevelScene::addCreature(const engine::Handle<engine::Sprite>& creature, const engine::BodyOptions& body) {
+  extraCreatures_.push_back({creature, body});
 }
 
 void LevelScene::makeLivesText() {
@@ -309,7 +346,6 @@ void LevelScene::initVars() {
   auto& physics = engine::runtime().physics();
   physics.setGravity(0, 0);
   physics.setLinearVelocity(food.get(), 0, 0);
-  startMovers();
 }
 
 void LevelScene::onStart() {

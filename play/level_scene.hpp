@@ -33,8 +33,14 @@ struct Attempt {
 // The credits of a won attempt: by its stars, doubled on a bonus roll of 7.
 long long creditsFor(int stars, int ale);
 
-// The slingshot play of one level, shared by every level: a level gives its parameters and walls, and
-// adds its own rules by overriding the hooks and handlers below (calling the base version).
+// The slingshot play of one level, shared by every level. A level gives its numbers and layout in its
+// parameters, and its own rules in a class of its own, in one of two ways:
+//  - a hook (the protected virtuals below), called at one point of the template;
+//  - a handler it extends, calling the base handler before or after its own steps: show, destroy,
+//    initVars (the movers start after the base), onCollision (a first step of its own before the base),
+//    resumeGame, clean, borra1.
+// Mechanisms that several levels share (movers, the hidden morp, doors, decoys) are parts in mechanics/
+// that a level holds and calls from those places.
 class LevelScene : public engine::Scene, public shell::Resumable {
 public:
   explicit LevelScene(LevelParams params);
@@ -46,20 +52,20 @@ public:
   void resumeGame(const std::string& action) override;
 
   virtual void initVars();
-  virtual void onStart();
+  void onStart();
   void countUpTick();
   void startCountUp();
-  virtual void saveAndGoToMenu();
-  virtual void pauseButtonPress();
-  virtual void menuButtonPress();
+  void saveAndGoToMenu();
+  void pauseButtonPress();
+  void menuButtonPress();
   virtual void clean();
 
-  virtual bool cueShot(const engine::TouchEvent& event);
+  bool cueShot(const engine::TouchEvent& event);
   void maketrail();
   virtual void onCollision(const engine::Contact& contact);
-  virtual void onDeath();
+  void onDeath();
   virtual void borra1();
-  virtual void borra2();
+  void borra2();
 
   static double distanceBetween(engine::Point a, engine::Point b);
 
@@ -70,29 +76,88 @@ public:
   engine::Handle<engine::Rect> wall(const std::string& name) const;
 
 protected:
-  // A level with moving parts: the movers' start velocities, at the end of initVars.
-  virtual void startMovers() {}
-  // A level with moving parts: its per-frame handler (see LevelParams::moversAt).
+  // ---- Hooks
+  // create: right after a piece of the layout has been made into the view.
+  virtual void made(Piece piece, engine::Group& view) {
+    (void)piece;
+    (void)view;
+  }
+  // The per-frame handler: once a frame from show "will" until clean.
   virtual void updateMovers() {}
-  // The newer variant's rising wall, started by onStart.
+  // A "began" contact, first of the rules: the creatures' rules. The morp's win, by default.
+  virtual void creatureRule(const engine::Contact& contact);
+  // onDeath with lives left, once the coins are shown again and the stars are reset, before the food goes back.
+  virtual void attemptReset() {}
+  // The newer variant's onStart: the level's rising wall.
   virtual void riseWall() {}
   // onDeath with lives left: the sound of the next attempt.
-  virtual void attemptSound() { sfx::playEffect(comida); }
+  virtual void attemptSound();
   // The launch force per unit of pull.
   virtual double launchFactor() const;
 
-  // The contact rules, for a level's own onCollision to compose.
-  void finishRule();
-  void coinRule(const engine::Contact& contact);
-  void countedWallRule(const engine::Contact& contact);
-  void floorRule(const engine::Contact& contact);
+  // ---- What a level's rules work with
+  // The win at a contact with `creature`: credits, the eating sequence, the hand-off to "win".
+  void finishRule(engine::Sprite* creature);
   static bool names(const engine::Contact& contact, const std::string& myName);
-  bool isCountedWall(const engine::Contact& contact) const;
+  // A creature besides the morp, made by the level in made(Piece::Creature); its body is added right
+  // after the morp's.
+  void addCreature(const engine::Handle<engine::Sprite>& creature, const engine::BodyOptions& body);
+  // The rest of the flight draws no more dots; the off-frame test goes on.
+  void stopTrailDots();
+  void rollBonus();
+  // borra1's steps on a creature: its after-meal sequence, and the hand-off to "win" 2000 ms later.
+  void afterMeal(engine::Sprite* creature);
+
+  engine::Sprite* creature() const { return finishCircle.get(); }
+  const engine::Handle<engine::Sprite>& creatureHandle() const { return finishCircle; }
+  engine::Sprite* foodSprite() const { return food.get(); }
+  // coin1, coin2 or coin3.
+  const engine::Handle<engine::Sprite>& coin(int number) const { return coins_[number - 1]; }
+  engine::Point foodStart() const { return {foodStartX, foodStartY}; }
 
   static engine::TweenOptions over(double ms, std::function<void()> onComplete = nullptr);
   // A change of scene by the level itself; refused once the level is being left.
   void handOff(const std::string& scene);
   bool isLeaving() const;
+
+private:
+  void makePiece(Piece piece, engine::Group& view);
+  void makeCreature(engine::Group& view);
+  void makeFloorSensor(engine::Group& view);
+  void makeWalls(engine::Group& view);
+  void makeFood(engine::Group& view);
+  void makeBonusLabel();
+  void makeTargetRing(engine::Group& view);
+  void makeCoins(engine::Group& view);
+  void makeGround(engine::Group& view);
+  void makeControls(engine::Group& view);
+  void makeLevelLabel(engine::Group& view);
+  void makeLivesText();
+
+  void addBodies();
+  void addWallBodies();
+  void addCollisionListener();
+  void removeCollisionListener();
+  void startClock();
+  void cancelClock();
+  void fadeBonusLabel();
+
+  void coinRule(const engine::Contact& contact);
+  void countedWallRule(const engine::Contact& contact);
+  void floorRule(const engine::Contact& contact);
+  bool isCountedWall(const engine::Contact& contact) const;
+
+  void flipTrailGroups(engine::Group* parent);
+  static std::shared_ptr<engine::Group> newTrailGroup(engine::Group* parent, const std::string& name);
+  void aimAt(const engine::TouchEvent& event);
+  void launch(const engine::TouchEvent& event);
+  double aimLineWidth() const;
+  void dropTrailDot();
+  engine::Group* currentTrailGroup() const;
+  void removeAim();
+  // Every death path: onDeath 100 ms later.
+  void loseLife(bool takeLife = true);
+  void giveBackPendingLife();
 
   LevelParams params_;
   Frame frame_;
@@ -100,6 +165,11 @@ protected:
 
   Scenery scenery_;
   engine::Handle<engine::Sprite> finishCircle, food;
+  struct ExtraCreature {
+    engine::Handle<engine::Sprite> sprite;
+    engine::BodyOptions body;
+  };
+  std::vector<ExtraCreature> extraCreatures_;
   engine::Handle<engine::Rect> floorSensor;
   std::vector<Wall> wallPlans_;
   std::vector<engine::Handle<engine::Rect>> walls_;
@@ -120,38 +190,7 @@ protected:
   engine::ListenerId startRotation, moversHandler;
   engine::CollisionListenerId collisionListener;
   bool isFocus = false;
-
-private:
-  void makeCreature(engine::Group& view);
-  void makeFloorSensor(engine::Group& view);
-  void makeWalls(engine::Group& view);
-  void makeFood(engine::Group& view);
-  void makeBonusLabel();
-  void makeTargetRing(engine::Group& view);
-  void makeCoins(engine::Group& view);
-  void makeGround(engine::Group& view);
-  void makeControls(engine::Group& view);
-  void makeLivesText();
-
-  void addBodies();
-  void addCollisionListener();
-  void removeCollisionListener();
-  void addMovers();
-  void startClock();
-  void cancelClock();
-  void fadeBonusLabel();
-
-  void flipTrailGroups(engine::Group* parent);
-  static std::shared_ptr<engine::Group> newTrailGroup(engine::Group* parent, const std::string& name);
-  void aimAt(const engine::TouchEvent& event);
-  void launch(const engine::TouchEvent& event);
-  double aimLineWidth() const;
-  void dropTrailDot();
-  engine::Group* currentTrailGroup() const;
-  void removeAim();
-  // Every death path: onDeath 100 ms later.
-  void loseLife(bool takeLife = true);
-  void giveBackPendingLife();
+  bool trailDots_ = true;
 
   bool pendingDeathTookLife_ = false;
   bool cleaned_ = false;
