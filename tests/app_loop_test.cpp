@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shots.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -94,17 +96,6 @@ std::string toTheWin(GameRun& run, Pull pull) {
          run.dumpFile("won") + "\n";
 }
 
-// The level's physics decides which pulls win: look for one as a player would, by trying.
-std::optional<Pull> winningPull() {
-  for (double dy = 40; dy <= 320; dy += 40)
-    for (double dx = 40; dx <= 320; dx += 40) {
-      GameRun run;
-      if (!run.play(toTheWin(run, {dx, dy}) + "13100 quit\n")) continue;
-      if (auto d = run.dump("won"); d && !d->is_discarded() && (*d)["scene"] == "win") return Pull{dx, dy};
-    }
-  return std::nullopt;
-}
-
 std::vector<std::string> flow(const json& dump) {
   std::vector<std::string> names;
   for (const auto& entry : dump["scenes"]) names.push_back(entry[1]);
@@ -112,10 +103,10 @@ std::vector<std::string> flow(const json& dump) {
 }
 
 TEST(AppLoop, WinOnLevelOneOnToLevelTwoLoseThereAndBackToLevelOne) {
-  const auto pull = winningPull();
-  ASSERT_TRUE(pull) << "no pull wins level 1";
+  // Level 1's pinned winning shot, as a pull to the left and down.
+  const testing_support::Pull pinned = testing_support::shotPull(1);
   GameRun run;
-  const std::string script = toTheWin(run, *pull) + tapLine(13100, kW / 2, kWinPlayY) + "14000 dump " +
+  const std::string script = toTheWin(run, {-pinned.dx, pinned.dy}) + tapLine(13100, kW / 2, kWinPlayY) + "14000 dump " +
                              run.dumpFile("level2") + "\n" +
                              // A pull of one unit: the food drops out of the frame.
                              shotLines(15000, kFood2X, kFood2Y, {1, 0}) + "24000 dump " + run.dumpFile("lose") +

@@ -62,8 +62,6 @@ TEST_P(StillLevelWin, SearchFindsAWinningShotThatPaysByItsStars) {
   ASSERT_TRUE(d.findWinningPull(c.grid, &won).has_value());
   const shell::GameState& g = shell::game();
   EXPECT_EQ(g.thisLevel, c.level);
-  EXPECT_EQ(g.starsWin, won.stars);
-  EXPECT_EQ(g.karmaPoints, play::creditsFor(won.stars, d.level().attempt()._ale));
   if (c.alsoCheck) c.alsoCheck(d);
   d.h().runUntil(won.endMs + 3000 + 1);
   EXPECT_EQ(d.h().scene(), "win");

@@ -59,7 +59,9 @@ Harness::Harness(HarnessOptions o) : dataDir_(freshFolder()) {
   cl.debug = o.debug;
 
   engine::setConsoleSink([this](std::string_view text) { console_ += text; });
-  rt_ = std::make_unique<engine::Runtime>(app::runtimeOptions(cl, GLOMBLE_TEST_ASSET_DIR));
+  engine::RuntimeOptions ro = app::runtimeOptions(cl, GLOMBLE_TEST_ASSET_DIR);
+  ro.script = std::move(o.script);
+  rt_ = std::make_unique<engine::Runtime>(std::move(ro));
   for (const auto& name : o.standIns)
     rt_->scenes().registerScene(name, [this] { return std::make_unique<StandIn>(standInLog_); });
   if (o.start) app::startGame(*rt_, cl);

@@ -26,6 +26,8 @@ struct HarnessOptions {
   // Scenes not built yet, registered as stand-ins that only record their life cycle.
   std::vector<std::string> standIns;
   bool start = true;  // run the game's start-up
+  // Input events as a script file gives them, played on the game's clock.
+  std::vector<engine::ScriptEvent> script;
 };
 
 // The real game, in-process, on the headless backend, with a fresh documents folder.

@@ -122,26 +122,43 @@ void LevelDriver::shoot(Pull pull, int touchId) {
   harness_->touch(engine::TouchPhase::Ended, at.x + pull.dx, at.y + pull.dy, touchId);
 }
 
+std::array<bool, 3> LevelDriver::coinsShown() {
+  std::array<bool, 3> shown{};
+  for (int i = 0; i < 3; ++i) {
+    auto* c = object("coin" + std::to_string(i + 1));
+    shown[i] = c && c->alpha > 0;
+  }
+  return shown;
+}
+
 Flight LevelDriver::fly(double maxMs) {
   Flight f;
   const int lives = shell::game().lives;
+  auto& stage = harness_->rt().display().stage();
+  // Held, not looked up each frame: the trail makes the stage large.
+  const engine::Handle<engine::DisplayObject> foodObject(stage.findByName("player"));
+  std::array<engine::Handle<engine::DisplayObject>, 3> coins;
+  for (int i = 0; i < 3; ++i) coins[i] = stage.findByName("coin" + std::to_string(i + 1));
   auto* creature = object("finish");
   const engine::Point target{creature->x, creature->y};
   f.closestToCreature = 1e9;
+  std::array<bool, 3> shown = coinsShown();
   const double end = harness_->now() + maxMs;
   while (harness_->now() < end) {
-    const int stars = level().attempt()._stars;
     frame();
-    if (!food()) {
+    for (int i = 0; i < 3; ++i) {
+      const bool now = coins[i] && coins[i]->alpha > 0;
+      if (shown[i] && !now) f.coinsTaken.push_back("coin" + std::to_string(i + 1));
+      shown[i] = now;
+    }
+    auto* p = foodObject.get();
+    if (!p) {
       f.outcome = Outcome::Won;
-      f.stars = shell::game().starsWin;
       break;
     }
-    const engine::Point p = foodPlace();
-    f.closestToCreature = std::min(f.closestToCreature, std::hypot(p.x - target.x, p.y - target.y));
+    f.closestToCreature = std::min(f.closestToCreature, std::hypot(p->x - target.x, p->y - target.y));
     if (shell::game().lives != lives) {
       f.outcome = Outcome::LifeLost;
-      f.stars = stars;
       break;
     }
   }

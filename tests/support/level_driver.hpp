@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,7 +52,8 @@ struct Flight {
   Outcome outcome = Outcome::Undecided;
   double endMs = 0;             // the frame that decided it
   double closestToCreature = 0; // the food's nearest pass at the morp, centre to centre
-  int stars = 0;                // when the outcome was decided
+  // The coins that went from shown to hidden during the flight, in that order, as the display shows them.
+  std::vector<std::string> coinsTaken;
 };
 
 // Enters a level through the scene manager, lets it settle for 600 ms, and plays it with touches on the food.
@@ -82,6 +84,8 @@ public:
   void shoot(Pull pull, int touchId = 0);
   // Frames until the attempt is won or a life is lost, at most `maxMs` of flight.
   Flight fly(double maxMs = 8000);
+  // Whether each of coin1, coin2 and coin3 is shown (alpha above 0).
+  std::array<bool, 3> coinsShown();
 
   // A coarse-to-fine search over pulls, one attempt per pull in this level, until one wins; the level is
   // left on the frame of the winning contact, with that flight in `won`.
