@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 
@@ -90,6 +92,47 @@ TEST(Headless, DumpNamesTheTimeAndTheScenes) {
   EXPECT_NE(text.find("\"time_ms\": 1000"), std::string::npos) << text;
   EXPECT_NE(text.find("\"scenes\""), std::string::npos);
   EXPECT_NE(text.find("\"state\""), std::string::npos);
+}
+
+// The design frame with a fresh documents folder, so that places are the ones the screens compute.
+std::string designRun(const std::string& name) {
+  return "--headless --content 1425x900 --seed 1 --today 2026-03-14 --data-dir " + scratch(name + "-data").string();
+}
+
+json readJson(const fs::path& p) { return json::parse(readAll(p), nullptr, false); }
+
+// Frames fall at n × 1000/30 ms: an event at 2510 ms is taken by the frame of 2533.3 ms.
+TEST(ScriptEnd, ALastEventBetweenFramesIsStillTaken) {
+  const fs::path dump = scratch("between.json");
+  // The menu's play button, once the menu's fade has ended.
+  const std::string script = writeScript("between.txt", "2510 tap 712.5 338\n");
+  ASSERT_EQ(runGlomble(designRun("between") + " --script " + script + " --dump " + dump.string()).exitCode, 0);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["scenes"].back(), json::parse(R"([2533, "level1"])")) << d["scenes"];
+  EXPECT_EQ(d["time_ms"], 2567) << "the run ends with the frame that took the tap";
+}
+
+TEST(ScriptEnd, ALastDumpAndScreenshotAreWritten) {
+  const fs::path dump = scratch("last.json"), shot = scratch("last.png");
+  fs::remove(dump);
+  fs::remove(shot);
+  const std::string script =
+      writeScript("last.txt", "1510 screenshot " + shot.string() + "\n1510 dump " + dump.string() + "\n");
+  ASSERT_EQ(runGlomble(designRun("last") + " --script " + script).exitCode, 0);
+  EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded()) << "no dump written";
+  EXPECT_EQ(d["time_ms"], 1533);
+}
+
+TEST(ScriptEnd, AQuitEndsTheRunAtOnce) {
+  const fs::path late = scratch("late.json"), end = scratch("quit-end.json");
+  fs::remove(late);
+  const std::string script = writeScript("quit.txt", "100 quit\n3000 dump " + late.string() + "\n");
+  ASSERT_EQ(runGlomble(designRun("quit") + " --script " + script + " --dump " + end.string()).exitCode, 0);
+  EXPECT_FALSE(fs::exists(late)) << "an event after the quit ran";
+  EXPECT_EQ(readJson(end)["time_ms"], 133) << "frame 3 (100 ms) takes the quit and is the last";
 }
 
 // Mean absolute difference of two same-sized PNGs, per colour channel (0..255); negative when they differ in size.

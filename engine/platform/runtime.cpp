@@ -123,13 +123,19 @@ void Runtime::runUntil(double ms) {
   while (!quitRequested() && core_.nowMs() + kTimeEpsilonMs < ms) frame();
 }
 
+// Up to and including the frame that takes the last event, which lies at or after that event's time.
+void Runtime::runThroughScript() {
+  while (!quitRequested() && nextScript_ < options_.script.size()) frame();
+}
+
 int Runtime::run() {
   if (options_.headless) {
-    double end = options_.runMs.value_or(0);
-    if (!options_.runMs && !options_.script.empty()) end = options_.script.back().ms + 1;
-    // Without a script or a time limit a headless run still needs an end: a few seconds of game time.
-    if (!options_.runMs && options_.script.empty()) end = 5000;
-    runUntil(end);
+    if (options_.runMs)
+      runUntil(*options_.runMs);
+    else if (!options_.script.empty())
+      runThroughScript();
+    else
+      runUntil(5000);  // without a script or a time limit a headless run still needs an end
     return scriptError_.empty() ? 0 : 2;
   }
   const Uint64 start = SDL_GetTicks64();

@@ -93,6 +93,7 @@ public:
   void setAlwaysDraw(bool on) { alwaysDraw_ = on; }
 
 private:
+  void runThroughScript();
   void injectDueEvents();
   void runScriptEvent(const ScriptEvent& ev);
   void pollWindowEvents();
