@@ -135,6 +135,62 @@ TEST(ScriptEnd, AQuitEndsTheRunAtOnce) {
   EXPECT_EQ(readJson(end)["time_ms"], 133) << "frame 3 (100 ms) takes the quit and is the last";
 }
 
+// The object of that name in a dump's objects, or null.
+json dumpedObject(const json& dump, const std::string& name) {
+  for (const auto& o : dump["objects"])
+    if (o["name"] == name) return o;
+  return nullptr;
+}
+
+struct Place {
+  const char* name;
+  double x, y;
+};
+
+void expectPlaces(const json& dump, std::initializer_list<Place> places) {
+  for (const Place& p : places) {
+    const json o = dumpedObject(dump, p.name);
+    ASSERT_TRUE(o.is_object()) << p.name << " is not in " << dump["objects"];
+    EXPECT_DOUBLE_EQ(o["x"].get<double>(), p.x) << p.name;
+    EXPECT_DOUBLE_EQ(o["y"].get<double>(), p.y) << p.name;
+    EXPECT_EQ(o["shown"], true) << p.name;
+  }
+}
+
+TEST(HeadlessDump, TheMenusButtonsStandInAColumnAtTheMiddle) {
+  const fs::path dump = scratch("menu-objects.json");
+  const std::string script = writeScript("menu-objects.txt", "2000 dump " + dump.string() + "\n");
+  ASSERT_EQ(runGlomble(designRun("menu-objects") + " --script " + script).exitCode, 0);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded());
+  ASSERT_EQ(d["scene"], "menu");
+  // From 0.4 h less a quarter of the panel (388), a step apart: a button's height and a gap, 63 + 10 × 1.2.
+  expectPlaces(d, {{"settings_btn", 712.5, 263}, {"play_btn", 712.5, 338}, {"exit_btn", 712.5, 413}});
+  const json play = dumpedObject(d, "play_btn");
+  EXPECT_DOUBLE_EQ(play["width"].get<double>(), 213 * 1.2);
+  EXPECT_DOUBLE_EQ(play["height"].get<double>(), 63 * 1.2);
+  for (const char* engineGroup : {"stage", "scenes", "menu", "splash"})
+    EXPECT_TRUE(dumpedObject(d, engineGroup).is_null()) << engineGroup;
+}
+
+TEST(HeadlessDump, LevelOneShowsTheFoodTheMorpTheCoinsAndTheLivesText) {
+  const std::string run = designRun("level1-objects");
+  fs::create_directories(scratch("level1-objects-data"));
+  std::ofstream(scratch("level1-objects-data") / "resumeLVL.data") << "1";
+  std::ofstream(scratch("level1-objects-data") / "furthestLVL.data") << "1";
+  const fs::path dump = scratch("level1-objects.json");
+  const std::string script = writeScript("level1-objects.txt", "2500 tap 712.5 338\n5000 dump " + dump.string() + "\n");
+  ASSERT_EQ(runGlomble(run + " --script " + script).exitCode, 0);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded());
+  ASSERT_EQ(d["scene"], "level1");
+  // The food at (0.2 w, 0.75 h), the morp at (w − 0.275 w, 0.8 h).
+  expectPlaces(d, {{"player", 285, 675}, {"finish", 1033.125, 720}});
+  for (const char* name : {"coin1", "coin2", "coin3", "livesText"})
+    EXPECT_EQ(dumpedObject(d, name)["shown"], true) << name << " in " << d["objects"];
+  EXPECT_EQ(dumpedObject(d, "targetRing")["shown"], false) << "the ring shows only while aiming";
+}
+
 // Mean absolute difference of two same-sized PNGs, per colour channel (0..255); negative when they differ in size.
 double meanDifference(const fs::path& a, const fs::path& b) {
   SDL_Surface* ra = IMG_Load(a.c_str());
