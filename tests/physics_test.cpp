@@ -53,7 +53,7 @@ struct World {
   static std::string describe(const Contact& c) {
     std::string a = c.object1 ? c.object1->name : "?", b = c.object2 ? c.object2->name : "?";
     if (b < a) std::swap(a, b);
-    return c.phase + " " + a + " " + b;
+    return phaseName(c.phase) + (" " + a + " " + b);
   }
 
   template <class T>
@@ -230,12 +230,12 @@ TEST(PhysicsListeners, ListenersAddedAndRemovedDuringADispatch) {
   std::vector<std::string> log;
   CollisionListenerId first, doomed;
   first = w.physics.addCollisionListener([&](const Contact& c) {
-    log.push_back("first " + c.phase);
+    log.push_back(std::string("first ") + phaseName(c.phase));
     w.physics.removeCollisionListener(first);
     w.physics.removeCollisionListener(doomed);
-    w.physics.addCollisionListener([&](const Contact& c2) { log.push_back("added " + c2.phase); });
+    w.physics.addCollisionListener([&](const Contact& c2) { log.push_back(std::string("added ") + phaseName(c2.phase)); });
   });
-  doomed = w.physics.addCollisionListener([&](const Contact& c) { log.push_back("doomed " + c.phase); });
+  doomed = w.physics.addCollisionListener([&](const Contact& c) { log.push_back(std::string("doomed ") + phaseName(c.phase)); });
   // Both contacts in one dispatch: what the first call changes holds for the second contact.
   for (int i = 0; i < 90; ++i) w.physics.step();
   w.physics.dispatchContacts();

@@ -12,6 +12,8 @@ namespace engine {
 
 using namespace physics_units;
 
+const char* phaseName(ContactPhase p) { return p == ContactPhase::Began ? "began" : "ended"; }
+
 namespace {
 
 constexpr float kStepSeconds = 1.0f / kFramesPerSecond;
@@ -303,7 +305,7 @@ void Physics::Impl::dispatch(const RecordedContact& c) {
     const auto it = std::find_if(listeners.begin(), listeners.end(), [&](const auto& l) { return l.id.value == id.value; });
     if (it == listeners.end()) continue;
     const auto fn = it->fn;
-    (*fn)(Contact{c.began ? "began" : "ended", c.object1.lock(), c.object2.lock()});
+    (*fn)(Contact{c.began ? ContactPhase::Began : ContactPhase::Ended, c.object1.lock(), c.object2.lock()});
   }
 }
 

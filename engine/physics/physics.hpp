@@ -32,8 +32,11 @@ struct BodyOptions {
   bool isBullet = false;
 };
 
+enum class ContactPhase { Began, Ended };
+const char* phaseName(ContactPhase p);
+
 struct Contact {
-  std::string phase;  // "began" or "ended"
+  ContactPhase phase = ContactPhase::Began;
   Handle<DisplayObject> object1, object2;
 };
 
