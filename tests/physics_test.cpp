@@ -514,18 +514,29 @@ TEST(PhysicsTouchJoint, WithoutForceItHoldsNothing) {
 }
 
 TEST(PhysicsTouchJoint, AJointGoesWithItsBody) {
-  World w;
-  const auto ball = w.ball(0, 0);
-  const JointId joint = w.physics.newTouchJoint(ball.get(), 0, 0);
-  ball->removeSelf();
-  w.steps(1);
-  // The joint went with the body: these must not reach freed memory.
-  w.physics.setTouchJointTarget(joint, 10, 10);
-  TouchJointOptions weaker;
-  weaker.maxForce = 5;
-  w.physics.setTouchJointOptions(joint, weaker);
-  w.physics.removeJoint(joint);
-  w.steps(1);
+  enum class Gone { ObjectRemoved, BodyRemoved };
+  for (Gone how : {Gone::ObjectRemoved, Gone::BodyRemoved}) {
+    SCOPED_TRACE(how == Gone::ObjectRemoved ? "object removed" : "body removed");
+    World w;
+    const auto ball = w.ball(0, 0), other = w.ball(100, 0);
+    const JointId joint = w.physics.newTouchJoint(ball.get(), 0, 0);
+    const JointId otherJoint = w.physics.newTouchJoint(other.get(), 100, 0);
+    ASSERT_TRUE(w.physics.hasJoint(joint));
+    if (how == Gone::ObjectRemoved)
+      ball->removeSelf();
+    else
+      w.physics.removeBody(ball.get());
+    w.steps(1);
+    ASSERT_FALSE(w.physics.hasJoint(joint)) << "the calls below would reach a joint Box2D destroyed";
+    EXPECT_TRUE(w.physics.hasJoint(otherJoint)) << "only the joints of the body that went";
+    // Box2D destroyed the joint with the body: these must do nothing rather than reach it.
+    w.physics.setTouchJointTarget(joint, 10, 10);
+    w.physics.setTouchJointOptions(joint, {.maxForce = 5});
+    w.physics.removeJoint(joint);
+    w.steps(1);
+    w.physics.removeJoint(otherJoint);
+    EXPECT_FALSE(w.physics.hasJoint(otherJoint));
+  }
 }
 
 // ---- Objects without bodies

@@ -262,6 +262,8 @@ void Physics::removeJoint(JointId joint) {
   impl_->joints.erase(it);
 }
 
+bool Physics::hasJoint(JointId joint) const { return impl_->joints.contains(joint.value); }
+
 CollisionListenerId Physics::addCollisionListener(std::function<void(const Contact&)> fn, OwnerId owner) {
   if (!fn) return {};
   const CollisionListenerId id{impl_->nextListener++};
