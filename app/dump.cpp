@@ -76,7 +76,7 @@ json objectRecord(const engine::DisplayObject& o, bool shown) {
     w = std::hypot(m.a, m.b) * o.width();
     h = std::hypot(m.c, m.d) * o.height();
   }
-  return {{"name", o.name}, {"x", rounded(at.x)},       {"y", rounded(at.y)},    {"width", rounded(w)},
+  return {{"name", o.name}, {"x", rounded(at.x)}, {"y", rounded(at.y)}, {"width", rounded(w)},
           {"height", rounded(h)}, {"alpha", rounded(o.alpha)}, {"shown", shown}};
 }
 
