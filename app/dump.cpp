@@ -1,26 +1,142 @@
 #include "app/dump.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include "engine/core/log.hpp"
 
 namespace app {
+namespace {
 
-nlohmann::json makeDump(engine::Runtime& rt, nlohmann::json state) {
+using nlohmann::json;
+
+// Length of the well-formed UTF-8 sequence that starts at s[i], or 0 (no overlongs, surrogates or
+// code points above U+10FFFF: the JSON writer refuses those too).
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char first = byte(i);
+  if (first < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (first >= 0xC2 && first <= 0xDF) n = 2;
+  else if (first == 0xE0) n = 3, lo = 0xA0;
+  else if (first == 0xED) n = 3, hi = 0x9F;
+  else if (first >= 0xE1 && first <= 0xEF) n = 3;
+  else if (first == 0xF0) n = 4, lo = 0x90;
+  else if (first >= 0xF1 && first <= 0xF3) n = 4;
+  else if (first == 0xF4) n = 4, hi = 0x8F;
+  else return 0;
+  if (i + n > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  return n;
+}
+
+// A stored value or a name may hold any bytes; those outside well-formed UTF-8 are written as the
+// text \xNN, so the dump is always written.
+std::string escapeInvalidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    if (const std::size_t n = utf8Length(s, i)) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(s[i++]));
+      out += hex;
+    }
+  }
+  return out;
+}
+
+void escapeTexts(json& j) {
+  if (j.is_string())
+    j = escapeInvalidUtf8(j.get_ref<const std::string&>());
+  else if (j.is_structured())
+    for (auto& element : j) escapeTexts(element);
+}
+
+// A thousandth of a unit is finer than any pixel and keeps the numbers readable (and -0 out).
+double rounded(double v) { return std::round(v * 1000) / 1000 + 0.0; }
+
+bool drawnOn(const engine::DisplayObject& o) { return o.isVisible && o.alpha > 0; }
+
+json objectRecord(const engine::DisplayObject& o, bool shown) {
+  const engine::Point at = o.parent() ? o.parent()->localToContent({o.x, o.y}) : engine::Point{o.x, o.y};
+  double w = 0, h = 0;
+  if (o.isGroup()) {
+    const engine::DisplayObject::Bounds b = o.contentBounds();
+    w = b.xMax - b.xMin;
+    h = b.yMax - b.yMin;
+  } else {
+    const engine::Affine m = o.contentTransform();
+    w = std::hypot(m.a, m.b) * o.width();
+    h = std::hypot(m.c, m.d) * o.height();
+  }
+  return {{"name", o.name}, {"x", rounded(at.x)}, {"y", rounded(at.y)}, {"width", rounded(w)},
+          {"height", rounded(h)}, {"alpha", rounded(o.alpha)}, {"shown", shown}};
+}
+
+// The stage's named objects in drawing order, bottom first. Of the scene layer only the current scene's
+// view and the overlay's are walked (other scenes kept loaded and the one leaving in a transition are
+// not), and neither the layer nor a view is listed itself: they are the scene manager's, not the game's.
+class NamedObjects {
+public:
+  NamedObjects(const engine::Group& sceneLayer, const engine::Scene* current, const engine::Scene* overlay)
+      : layer_(&sceneLayer),
+        current_(current ? &current->view() : nullptr),
+        overlay_(overlay ? &overlay->view() : nullptr) {}
+
+  json list(const engine::Group& stage) {
+    list_ = json::array();
+    walk(stage, drawnOn(stage));
+    return std::move(list_);
+  }
+
+private:
+  void walk(const engine::Group& group, bool groupShown) {
+    for (const auto& child : group.children()) {
+      const bool shown = groupShown && drawnOn(*child);
+      if (&group == layer_) {
+        if (child.get() == current_ || child.get() == overlay_) walk(static_cast<const engine::Group&>(*child), shown);
+        continue;
+      }
+      if (child.get() != layer_ && !child->name.empty()) list_.push_back(objectRecord(*child, shown));
+      if (child->isGroup()) walk(static_cast<const engine::Group&>(*child), shown);
+    }
+  }
+
+  const engine::Group* layer_;
+  const engine::DisplayObject* current_;
+  const engine::DisplayObject* overlay_;
+  json list_;
+};
+
+}  // namespace
+
+// objects: [{name, x, y, width, height, alpha, shown}], numbers rounded to a thousandth. x and y are
+// where the object's anchor point lies on the content area (its position through its parents'
+// transforms); width and height its box through every scale above it (a group: the box round what it
+// holds). alpha is its own; shown means it and every group above it are visible with an alpha above 0.
+json makeDump(engine::Runtime& rt, json state) {
   auto& scenes = rt.scenes();
-  nlohmann::json d;
+  json d;
   d["time_ms"] = std::lround(rt.nowMs());
-  d["scene"] = scenes.currentName().empty() ? nlohmann::json(nullptr) : nlohmann::json(scenes.currentName());
-  d["overlay"] = scenes.overlayName().empty() ? nlohmann::json(nullptr) : nlohmann::json(scenes.overlayName());
-  d["state"] = state.is_object() ? std::move(state) : nlohmann::json::object();
-  nlohmann::json list = nlohmann::json::array();
+  d["scene"] = scenes.currentName().empty() ? json(nullptr) : json(scenes.currentName());
+  d["overlay"] = scenes.overlayName().empty() ? json(nullptr) : json(scenes.overlayName());
+  d["state"] = state.is_object() ? std::move(state) : json::object();
+  json list = json::array();
   for (const auto& [ms, name] : scenes.requests()) list.push_back({std::lround(ms), name});
   d["scenes"] = std::move(list);
+  d["objects"] = NamedObjects(rt.display().sceneLayer(), scenes.current(), scenes.overlay()).list(rt.display().stage());
+  escapeTexts(d);
   return d;
 }
 
-bool writeDump(const std::string& file, const nlohmann::json& dump) {
+bool writeDump(const std::string& file, const json& dump) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) {
     engine::logError("the dump \"" + file + "\" could not be written");

@@ -6,7 +6,7 @@
 
 namespace app {
 
-// time_ms, scene, overlay, state and every scene request as [ms, name].
+// time_ms, scene, overlay, state, every scene request as [ms, name] and the named objects on show.
 nlohmann::json makeDump(engine::Runtime& rt, nlohmann::json state);
 bool writeDump(const std::string& file, const nlohmann::json& dump);
 

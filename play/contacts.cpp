@@ -28,11 +28,11 @@ bool LevelScene::isCountedWall(const engine::Contact& contact) const {
 }
 
 void LevelScene::onCollision(const engine::Contact& contact) {
-  if (contact.phase == "began") {
+  if (contact.phase == engine::ContactPhase::Began) {
     creatureRule(contact);
     coinRule(contact);
     countedWallRule(contact);
-  } else if (contact.phase == "ended") {
+  } else if (contact.phase == engine::ContactPhase::Ended) {
     floorRule(contact);
   }
 }

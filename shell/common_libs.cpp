@@ -32,9 +32,9 @@ void botones() {
   engine::runtime().input().addKeyListener([](const engine::KeyEvent& e) { return pulsado_boton(e.keyName, e.phase); });
 }
 
-bool pulsado_boton(const std::string& keyName, const std::string& phase) {
-  if (phase == "up") print("se ha pulsado la tecla: " + keyName);
-  if (phase != "up") return true;
+bool pulsado_boton(const std::string& keyName, engine::KeyPhase phase) {
+  if (phase == engine::KeyPhase::Up) print("se ha pulsado la tecla: " + keyName);
+  if (phase != engine::KeyPhase::Up) return true;
   if (keyName == "menu" || keyName == "m")
     boton_menu();
   else if (keyName == "back" || keyName == "escape")

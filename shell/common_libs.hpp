@@ -5,6 +5,7 @@
 
 #include "engine/display/display_object.hpp"
 #include "engine/display/shapes.hpp"
+#include "engine/input/input.hpp"
 #include "shell/game_state.hpp"
 
 // The debug log and the hardware-key handler.
@@ -58,7 +59,7 @@ void print(const Args&... args) {
 
 // Installs the key handler for the rest of the run.
 void botones();
-bool pulsado_boton(const std::string& keyName, const std::string& phase);
+bool pulsado_boton(const std::string& keyName, engine::KeyPhase phase);
 void boton_menu();
 void boton_volver();
 void boton_volver_switch(int answer);

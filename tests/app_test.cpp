@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 
@@ -90,6 +92,103 @@ TEST(Headless, DumpNamesTheTimeAndTheScenes) {
   EXPECT_NE(text.find("\"time_ms\": 1000"), std::string::npos) << text;
   EXPECT_NE(text.find("\"scenes\""), std::string::npos);
   EXPECT_NE(text.find("\"state\""), std::string::npos);
+}
+
+// The design frame with a fresh documents folder, so that places are the ones the screens compute.
+std::string designRun(const std::string& name) {
+  return "--headless --content 1425x900 --seed 1 --today 2026-03-14 --data-dir " + scratch(name + "-data").string();
+}
+
+json readJson(const fs::path& p) { return json::parse(readAll(p), nullptr, false); }
+
+// Frames fall at n × 1000/30 ms: an event at 2510 ms is taken by the frame of 2533.3 ms.
+TEST(ScriptEnd, ALastEventBetweenFramesIsStillTaken) {
+  const fs::path dump = scratch("between.json");
+  // The menu's play button, once the menu's fade has ended.
+  const std::string script = writeScript("between.txt", "2510 tap 712.5 338\n");
+  ASSERT_EQ(runGlomble(designRun("between") + " --script " + script + " --dump " + dump.string()).exitCode, 0);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["scenes"].back(), json::parse(R"([2533, "level1"])")) << d["scenes"];
+  EXPECT_EQ(d["time_ms"], 2567) << "the run ends with the frame that took the tap";
+}
+
+TEST(ScriptEnd, ALastDumpAndScreenshotAreWritten) {
+  const fs::path dump = scratch("last.json"), shot = scratch("last.png");
+  fs::remove(dump);
+  fs::remove(shot);
+  const std::string script =
+      writeScript("last.txt", "1510 screenshot " + shot.string() + "\n1510 dump " + dump.string() + "\n");
+  ASSERT_EQ(runGlomble(designRun("last") + " --script " + script).exitCode, 0);
+  EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded()) << "no dump written";
+  EXPECT_EQ(d["time_ms"], 1533);
+}
+
+TEST(ScriptEnd, AQuitEndsTheRunAtOnce) {
+  const fs::path late = scratch("late.json"), end = scratch("quit-end.json");
+  fs::remove(late);
+  const std::string script = writeScript("quit.txt", "100 quit\n3000 dump " + late.string() + "\n");
+  ASSERT_EQ(runGlomble(designRun("quit") + " --script " + script + " --dump " + end.string()).exitCode, 0);
+  EXPECT_FALSE(fs::exists(late)) << "an event after the quit ran";
+  EXPECT_EQ(readJson(end)["time_ms"], 133) << "frame 3 (100 ms) takes the quit and is the last";
+}
+
+// The object of that name in a dump's objects, or null.
+json dumpedObject(const json& dump, const std::string& name) {
+  for (const auto& o : dump["objects"])
+    if (o["name"] == name) return o;
+  return nullptr;
+}
+
+struct Place {
+  const char* name;
+  double x, y;
+};
+
+void expectPlaces(const json& dump, std::initializer_list<Place> places) {
+  for (const Place& p : places) {
+    const json o = dumpedObject(dump, p.name);
+    ASSERT_TRUE(o.is_object()) << p.name << " is not in " << dump["objects"];
+    EXPECT_DOUBLE_EQ(o["x"].get<double>(), p.x) << p.name;
+    EXPECT_DOUBLE_EQ(o["y"].get<double>(), p.y) << p.name;
+    EXPECT_EQ(o["shown"], true) << p.name;
+  }
+}
+
+TEST(HeadlessDump, TheMenusButtonsStandInAColumnAtTheMiddle) {
+  const fs::path dump = scratch("menu-objects.json");
+  const std::string script = writeScript("menu-objects.txt", "2000 dump " + dump.string() + "\n");
+  ASSERT_EQ(runGlomble(designRun("menu-objects") + " --script " + script).exitCode, 0);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded());
+  ASSERT_EQ(d["scene"], "menu");
+  // From 0.4 h less a quarter of the panel (388), a step apart: a button's height and a gap, 63 + 10 × 1.2.
+  expectPlaces(d, {{"settings_btn", 712.5, 263}, {"play_btn", 712.5, 338}, {"exit_btn", 712.5, 413}});
+  const json play = dumpedObject(d, "play_btn");
+  EXPECT_DOUBLE_EQ(play["width"].get<double>(), 213 * 1.2);
+  EXPECT_DOUBLE_EQ(play["height"].get<double>(), 63 * 1.2);
+  for (const char* engineGroup : {"stage", "scenes", "menu", "splash"})
+    EXPECT_TRUE(dumpedObject(d, engineGroup).is_null()) << engineGroup;
+}
+
+TEST(HeadlessDump, LevelOneShowsTheFoodTheMorpTheCoinsAndTheLivesText) {
+  const std::string run = designRun("level1-objects");
+  fs::create_directories(scratch("level1-objects-data"));
+  std::ofstream(scratch("level1-objects-data") / "resumeLVL.data") << "1";
+  std::ofstream(scratch("level1-objects-data") / "furthestLVL.data") << "1";
+  const fs::path dump = scratch("level1-objects.json");
+  const std::string script = writeScript("level1-objects.txt", "2500 tap 712.5 338\n5000 dump " + dump.string() + "\n");
+  ASSERT_EQ(runGlomble(run + " --script " + script).exitCode, 0);
+  const json d = readJson(dump);
+  ASSERT_FALSE(d.is_discarded());
+  ASSERT_EQ(d["scene"], "level1");
+  // The food at (0.2 w, 0.75 h), the morp at (w − 0.275 w, 0.8 h).
+  expectPlaces(d, {{"player", 285, 675}, {"finish", 1033.125, 720}});
+  for (const char* name : {"coin1", "coin2", "coin3", "livesText"})
+    EXPECT_EQ(dumpedObject(d, name)["shown"], true) << name << " in " << d["objects"];
+  EXPECT_EQ(dumpedObject(d, "targetRing")["shown"], false) << "the ring shows only while aiming";
 }
 
 // Mean absolute difference of two same-sized PNGs, per colour channel (0..255); negative when they differ in size.

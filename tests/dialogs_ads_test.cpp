@@ -267,8 +267,8 @@ TEST(Ads, AVideoClosedEarlyOnlyStartsAndEnds) {
     a.runFor(1000);
     switch (how) {
       case Close::Button: a.tap("adVideoClose"); break;
-      case Close::BackKey: EXPECT_TRUE(a.ads->onKey({"back", "up"})); break;
-      case Close::EscapeKey: EXPECT_TRUE(a.ads->onKey({"escape", "up"})); break;
+      case Close::BackKey: EXPECT_TRUE(a.ads->onKey({"back", KeyPhase::Up})); break;
+      case Close::EscapeKey: EXPECT_TRUE(a.ads->onKey({"escape", KeyPhase::Up})); break;
     }
     EXPECT_FALSE(a.ads->videoPlaying());
     a.runFor(Ads::kVideoSeconds * 1000);
@@ -282,19 +282,19 @@ TEST(Ads, TheBackKeyLeavesOtherVideosAndKeysAlone) {
     bool backKeyCloses;
     KeyEvent key;
   } cases[] = {
-      {false, {"back", "up"}},
-      {true, {"back", "down"}},
-      {true, {"m", "up"}},
+      {false, {"back", KeyPhase::Up}},
+      {true, {"back", KeyPhase::Down}},
+      {true, {"m", KeyPhase::Up}},
   };
   for (const auto& c : cases) {
     AdsPlatform a;
     a.setUp("vungle");
     a.ads->show("interstitial", {.backKeyCloses = c.backKeyCloses});
-    EXPECT_FALSE(a.ads->onKey(c.key)) << c.key.keyName << " " << c.key.phase;
+    EXPECT_FALSE(a.ads->onKey(c.key)) << c.key.keyName << " " << phaseName(c.key.phase);
     EXPECT_TRUE(a.ads->videoPlaying());
   }
   AdsPlatform idle;
-  EXPECT_FALSE(idle.ads->onKey({"back", "up"})) << "no video";
+  EXPECT_FALSE(idle.ads->onKey({"back", KeyPhase::Up})) << "no video";
 }
 
 TEST(Ads, AVideoThatFailsToStartReportsAnErrorAndPlaysNothing) {
@@ -317,7 +317,7 @@ TEST(Ads, UnderVideoStartFailureTheRetryPlays) {
   a.runFor(2000);
   a.ads->show("interstitial", {.backKeyCloses = true});
   EXPECT_TRUE(a.ads->videoPlaying());
-  EXPECT_TRUE(a.ads->onKey({"back", "up"}));
+  EXPECT_TRUE(a.ads->onKey({"back", KeyPhase::Up}));
   a.frame();
   EXPECT_EQ(a.types(), (std::vector<std::string>{"adStart", "adStart", "adEnd"}));
   EXPECT_TRUE(a.events[0].isError);

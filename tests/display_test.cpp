@@ -92,7 +92,8 @@ TEST_P(SpriteDrawing, TrimmedFrameSitsAtItsOffsetAtEitherResolution) {
   EXPECT_EQ(f.pixel(11 * k, 11 * k), 0x000000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(NormalAndDouble, SpriteDrawing, ::testing::Values(1.0, 2.0));
+INSTANTIATE_TEST_SUITE_P(Resolutions, SpriteDrawing, ::testing::Values(1.0, 2.0),
+                         [](const auto& info) { return info.param == 1.0 ? "Normal" : "Double"; });
 
 TEST(Resources, DoubleResolutionFromAScaleOf1_3) {
   SheetFiles files;

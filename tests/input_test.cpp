@@ -175,11 +175,11 @@ TEST(Keys, ListenersSeeNameAndPhase) {
   DisplayFixture f;
   std::string log;
   f.input.addKeyListener([&](const KeyEvent& k) {
-    log += k.keyName + ":" + k.phase + " ";
+    log += k.keyName + ":" + phaseName(k.phase) + " ";
     return true;
   });
-  f.input.key("escape", "down");
-  f.input.key("escape", "up");
+  f.input.key("escape", KeyPhase::Down);
+  f.input.key("escape", KeyPhase::Up);
   EXPECT_EQ(log, "escape:down escape:up ");
 }
 

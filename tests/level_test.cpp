@@ -49,12 +49,12 @@ std::optional<double> requestedAt(LevelDriver& d, const std::string& scene) {
   return std::nullopt;
 }
 
-engine::Contact contact(const std::string& phase, LevelDriver& d, const std::string& other) {
+engine::Contact contact(engine::ContactPhase phase, LevelDriver& d, const std::string& other) {
   auto& stage = d.h().rt().display().stage();
   return {phase, stage.findByName("player"), stage.findByName(other)};
 }
 
-engine::Contact contactWith(const std::string& phase, LevelDriver& d, const engine::Handle<engine::Rect>& wall) {
+engine::Contact contactWith(engine::ContactPhase phase, LevelDriver& d, const engine::Handle<engine::Rect>& wall) {
   return {phase, d.h().rt().display().stage().findByName("player"), engine::Handle<engine::DisplayObject>(wall)};
 }
 
@@ -356,13 +356,13 @@ TEST_P(LevelBounceLimit, ContactAboveTheLimitCostsOneLife) {
   d.shoot(kStraightUp);
   d.frame();
   const auto wall = d.level().wall(c.wall);
-  for (int i = 1; i <= c.limit; ++i) d.level().onCollision(contactWith("began", d, wall));
+  for (int i = 1; i <= c.limit; ++i) d.level().onCollision(contactWith(engine::ContactPhase::Began, d, wall));
   EXPECT_EQ(shell::game().lives, lives);
-  d.level().onCollision(contactWith("began", d, wall));
+  d.level().onCollision(contactWith(engine::ContactPhase::Began, d, wall));
   EXPECT_EQ(shell::game().lives, lives - 1);
   EXPECT_EQ(d.h().file("lives.data"), std::to_string(lives - 1));
-  for (int i = 0; i < 5; ++i) d.level().onCollision(contactWith("began", d, wall));
-  d.level().onCollision(contact("ended", d, "wall"));
+  for (int i = 0; i < 5; ++i) d.level().onCollision(contactWith(engine::ContactPhase::Began, d, wall));
+  d.level().onCollision(contact(engine::ContactPhase::Ended, d, "wall"));
   EXPECT_EQ(shell::game().lives, lives - 1);
   d.h().runFor(100 + kFrameMs);
   EXPECT_EQ(d.level().attempt().canShoot, 1);
@@ -386,7 +386,7 @@ TEST(LevelLives, BounceLimitInFlightOfLevel2) {
       const auto id = physics.addCollisionListener([&](const engine::Contact& ct) {
         const bool wall = (ct.object1.get() && ct.object1->name == "bounce-wall") ||
                           (ct.object2.get() && ct.object2->name == "bounce-wall");
-        if (ct.phase != "began" || !wall) return;
+        if (ct.phase != engine::ContactPhase::Began || !wall) return;
         ++counted;
         if (shell::game().lives != lives && countedAtLoss == 0) countedAtLoss = counted;
       });
@@ -803,9 +803,9 @@ TEST(LevelHandOffs, WinWithinTheDeathStepPrevails) {
   d.shoot(kStraightUp);
   d.frame();
   const auto wall = d.level().wall("wall2");
-  for (int i = 0; i <= 10; ++i) d.level().onCollision(contactWith("began", d, wall));
+  for (int i = 0; i <= 10; ++i) d.level().onCollision(contactWith(engine::ContactPhase::Began, d, wall));
   ASSERT_EQ(shell::game().lives, 0);
-  d.level().onCollision(contact("began", d, "finish"));
+  d.level().onCollision(contact(engine::ContactPhase::Began, d, "finish"));
   const double contactAt = d.h().now();
   EXPECT_EQ(d.food(), nullptr);
   EXPECT_EQ(shell::game().lives, 1);

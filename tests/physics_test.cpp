@@ -53,7 +53,7 @@ struct World {
   static std::string describe(const Contact& c) {
     std::string a = c.object1 ? c.object1->name : "?", b = c.object2 ? c.object2->name : "?";
     if (b < a) std::swap(a, b);
-    return c.phase + " " + a + " " + b;
+    return phaseName(c.phase) + (" " + a + " " + b);
   }
 
   template <class T>
@@ -230,12 +230,12 @@ TEST(PhysicsListeners, ListenersAddedAndRemovedDuringADispatch) {
   std::vector<std::string> log;
   CollisionListenerId first, doomed;
   first = w.physics.addCollisionListener([&](const Contact& c) {
-    log.push_back("first " + c.phase);
+    log.push_back(std::string("first ") + phaseName(c.phase));
     w.physics.removeCollisionListener(first);
     w.physics.removeCollisionListener(doomed);
-    w.physics.addCollisionListener([&](const Contact& c2) { log.push_back("added " + c2.phase); });
+    w.physics.addCollisionListener([&](const Contact& c2) { log.push_back(std::string("added ") + phaseName(c2.phase)); });
   });
-  doomed = w.physics.addCollisionListener([&](const Contact& c) { log.push_back("doomed " + c.phase); });
+  doomed = w.physics.addCollisionListener([&](const Contact& c) { log.push_back(std::string("doomed ") + phaseName(c.phase)); });
   // Both contacts in one dispatch: what the first call changes holds for the second contact.
   for (int i = 0; i < 90; ++i) w.physics.step();
   w.physics.dispatchContacts();
@@ -514,18 +514,29 @@ TEST(PhysicsTouchJoint, WithoutForceItHoldsNothing) {
 }
 
 TEST(PhysicsTouchJoint, AJointGoesWithItsBody) {
-  World w;
-  const auto ball = w.ball(0, 0);
-  const JointId joint = w.physics.newTouchJoint(ball.get(), 0, 0);
-  ball->removeSelf();
-  w.steps(1);
-  // The joint went with the body: these must not reach freed memory.
-  w.physics.setTouchJointTarget(joint, 10, 10);
-  TouchJointOptions weaker;
-  weaker.maxForce = 5;
-  w.physics.setTouchJointOptions(joint, weaker);
-  w.physics.removeJoint(joint);
-  w.steps(1);
+  enum class Gone { ObjectRemoved, BodyRemoved };
+  for (Gone how : {Gone::ObjectRemoved, Gone::BodyRemoved}) {
+    SCOPED_TRACE(how == Gone::ObjectRemoved ? "object removed" : "body removed");
+    World w;
+    const auto ball = w.ball(0, 0), other = w.ball(100, 0);
+    const JointId joint = w.physics.newTouchJoint(ball.get(), 0, 0);
+    const JointId otherJoint = w.physics.newTouchJoint(other.get(), 100, 0);
+    ASSERT_TRUE(w.physics.hasJoint(joint));
+    if (how == Gone::ObjectRemoved)
+      ball->removeSelf();
+    else
+      w.physics.removeBody(ball.get());
+    w.steps(1);
+    ASSERT_FALSE(w.physics.hasJoint(joint)) << "the calls below would reach a joint Box2D destroyed";
+    EXPECT_TRUE(w.physics.hasJoint(otherJoint)) << "only the joints of the body that went";
+    // Box2D destroyed the joint with the body: these must do nothing rather than reach it.
+    w.physics.setTouchJointTarget(joint, 10, 10);
+    w.physics.setTouchJointOptions(joint, {.maxForce = 5});
+    w.physics.removeJoint(joint);
+    w.steps(1);
+    w.physics.removeJoint(otherJoint);
+    EXPECT_FALSE(w.physics.hasJoint(otherJoint));
+  }
 }
 
 // ---- Objects without bodies

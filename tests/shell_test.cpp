@@ -272,10 +272,10 @@ TEST(Keys, ActOnReleaseOnlyAndBackInTheSplashGoesToTheMenu) {
   Harness h(withMenuStandIn());
   h.runUntil(600);
   ASSERT_EQ(h.scene(), "splash");
-  h.rt().key("back", "down");
+  h.rt().key("back", engine::KeyPhase::Down);
   h.runFor(100);
   EXPECT_EQ(h.scene(), "splash");
-  h.rt().key("back", "up");
+  h.rt().key("back", engine::KeyPhase::Up);
   h.runFor(100);
   EXPECT_EQ(h.scene(), "menu");
   h.runUntil(3000);

@@ -14,6 +14,8 @@ const char* phaseName(TouchPhase p) {
   return "?";
 }
 
+const char* phaseName(KeyPhase p) { return p == KeyPhase::Down ? "down" : "up"; }
+
 namespace {
 
 bool touchable(const DisplayObject& o) {
@@ -141,7 +143,7 @@ std::uint64_t Input::addKeyListener(KeyListener fn) {
 
 void Input::removeKeyListener(std::uint64_t id) { keyListeners_.erase(id); }
 
-void Input::key(const std::string& name, const std::string& phase) {
+void Input::key(const std::string& name, KeyPhase phase) {
   const KeyEvent ev{name, phase};
   std::vector<KeyListener> fns;
   for (auto& [id, fn] : keyListeners_) fns.push_back(fn);

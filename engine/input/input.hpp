@@ -21,9 +21,12 @@ struct TouchEvent {
   Handle<DisplayObject> target;   // the object the event is delivered to
 };
 
+enum class KeyPhase { Down, Up };
+const char* phaseName(KeyPhase p);
+
 struct KeyEvent {
   std::string keyName;
-  std::string phase;  // "down" or "up"
+  KeyPhase phase = KeyPhase::Down;
 };
 
 // Delivers touches to the display tree and keys to the key listeners.
@@ -33,7 +36,7 @@ public:
   void setRoots(std::vector<Group*> topFirst) { roots_ = std::move(topFirst); }
 
   void touch(TouchPhase phase, double x, double y, int id = 0);
-  void key(const std::string& name, const std::string& phase);
+  void key(const std::string& name, KeyPhase phase);
 
   // The object that gets every later event of this touch; null lets go.
   void setFocus(const std::shared_ptr<DisplayObject>& object, int touchId);

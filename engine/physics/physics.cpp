@@ -12,6 +12,8 @@ namespace engine {
 
 using namespace physics_units;
 
+const char* phaseName(ContactPhase p) { return p == ContactPhase::Began ? "began" : "ended"; }
+
 namespace {
 
 constexpr float kStepSeconds = 1.0f / kFramesPerSecond;
@@ -260,6 +262,8 @@ void Physics::removeJoint(JointId joint) {
   impl_->joints.erase(it);
 }
 
+bool Physics::hasJoint(JointId joint) const { return impl_->joints.contains(joint.value); }
+
 CollisionListenerId Physics::addCollisionListener(std::function<void(const Contact&)> fn, OwnerId owner) {
   if (!fn) return {};
   const CollisionListenerId id{impl_->nextListener++};
@@ -303,7 +307,7 @@ void Physics::Impl::dispatch(const RecordedContact& c) {
     const auto it = std::find_if(listeners.begin(), listeners.end(), [&](const auto& l) { return l.id.value == id.value; });
     if (it == listeners.end()) continue;
     const auto fn = it->fn;
-    (*fn)(Contact{c.began ? "began" : "ended", c.object1.lock(), c.object2.lock()});
+    (*fn)(Contact{c.began ? ContactPhase::Began : ContactPhase::Ended, c.object1.lock(), c.object2.lock()});
   }
 }
 

@@ -32,8 +32,11 @@ struct BodyOptions {
   bool isBullet = false;
 };
 
+enum class ContactPhase { Began, Ended };
+const char* phaseName(ContactPhase p);
+
 struct Contact {
-  std::string phase;  // "began" or "ended"
+  ContactPhase phase = ContactPhase::Began;
   Handle<DisplayObject> object1, object2;
 };
 
@@ -98,6 +101,8 @@ public:
   void setTouchJointTarget(JointId joint, double x, double y);
   void setTouchJointOptions(JointId joint, const TouchJointOptions& options);
   void removeJoint(JointId joint);
+  // A joint goes when removed and with its body (that of a removed object goes at the next step).
+  bool hasJoint(JointId joint) const;
 
   CollisionListenerId addCollisionListener(std::function<void(const Contact&)> fn, OwnerId owner = kNoOwner);
   void removeCollisionListener(CollisionListenerId id);

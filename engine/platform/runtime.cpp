@@ -123,13 +123,19 @@ void Runtime::runUntil(double ms) {
   while (!quitRequested() && core_.nowMs() + kTimeEpsilonMs < ms) frame();
 }
 
+// Up to and including the frame that takes the last event, which lies at or after that event's time.
+void Runtime::runThroughScript() {
+  while (!quitRequested() && nextScript_ < options_.script.size()) frame();
+}
+
 int Runtime::run() {
   if (options_.headless) {
-    double end = options_.runMs.value_or(0);
-    if (!options_.runMs && !options_.script.empty()) end = options_.script.back().ms + 1;
-    // Without a script or a time limit a headless run still needs an end: a few seconds of game time.
-    if (!options_.runMs && options_.script.empty()) end = 5000;
-    runUntil(end);
+    if (options_.runMs)
+      runUntil(*options_.runMs);
+    else if (!options_.script.empty())
+      runThroughScript();
+    else
+      runUntil(5000);  // without a script or a time limit a headless run still needs an end
     return scriptError_.empty() ? 0 : 2;
   }
   const Uint64 start = SDL_GetTicks64();
@@ -152,20 +158,15 @@ void Runtime::injectDueEvents() {
 void Runtime::runScriptEvent(const ScriptEvent& ev) {
   using K = ScriptEvent::Kind;
   switch (ev.kind) {
-    case K::Touch: {
-      const TouchPhase p = ev.phase == "began"   ? TouchPhase::Began
-                           : ev.phase == "moved" ? TouchPhase::Moved
-                           : ev.phase == "ended" ? TouchPhase::Ended
-                                                 : TouchPhase::Cancelled;
-      input_.touch(p, ev.x, ev.y, ev.id);
+    case K::Touch:
+      input_.touch(ev.touchPhase, ev.x, ev.y, ev.id);
       break;
-    }
     case K::Tap:
       input_.touch(TouchPhase::Began, ev.x, ev.y, 0);
       input_.touch(TouchPhase::Ended, ev.x, ev.y, 0);
       break;
     case K::Key:
-      key(ev.text, ev.phase);
+      key(ev.text, ev.keyPhase);
       break;
     case K::Alert:
       if (!dialogs_->answer(ev.index)) {
@@ -186,7 +187,7 @@ void Runtime::runScriptEvent(const ScriptEvent& ev) {
   }
 }
 
-void Runtime::key(const std::string& name, const std::string& phase) {
+void Runtime::key(const std::string& name, KeyPhase phase) {
   const KeyEvent ev{name, phase};
   if (ads_->onKey(ev)) return;  // the back key closes a full-screen video first
   input_.key(name, phase);
@@ -238,10 +239,10 @@ void Runtime::pollWindowEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) key(keyNameForSdl(e.key.keysym.sym), "down");
+        if (!e.key.repeat) key(keyNameForSdl(e.key.keysym.sym), KeyPhase::Down);
         break;
       case SDL_KEYUP:
-        key(keyNameForSdl(e.key.keysym.sym), "up");
+        key(keyNameForSdl(e.key.keysym.sym), KeyPhase::Up);
         break;
       default:
         break;

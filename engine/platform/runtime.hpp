@@ -76,7 +76,7 @@ public:
   int run();
 
   // A key event as the keyboard or a script gives it: the full-screen ad sees it first, then the listeners.
-  void key(const std::string& name, const std::string& phase);
+  void key(const std::string& name, KeyPhase phase);
 
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_ || native_.exitRequested(); }
@@ -93,6 +93,7 @@ public:
   void setAlwaysDraw(bool on) { alwaysDraw_ = on; }
 
 private:
+  void runThroughScript();
   void injectDueEvents();
   void runScriptEvent(const ScriptEvent& ev);
   void pollWindowEvents();

@@ -20,7 +20,17 @@ bool integer(const std::string& s, int& out) {
   return ec == std::errc() && p == end;
 }
 
-bool isTouchPhase(const std::string& p) { return p == "began" || p == "moved" || p == "ended" || p == "cancelled"; }
+std::optional<TouchPhase> touchPhase(const std::string& name) {
+  for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled})
+    if (name == phaseName(p)) return p;
+  return std::nullopt;
+}
+
+std::optional<KeyPhase> keyPhase(const std::string& name) {
+  for (KeyPhase p : {KeyPhase::Down, KeyPhase::Up})
+    if (name == phaseName(p)) return p;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -49,8 +59,9 @@ ScriptParse parseScript(const std::string& text) {
     const std::size_t args = w.size() - 2;
     if (name == "touch") {
       ev.kind = ScriptEvent::Kind::Touch;
-      if (args < 3 || args > 4 || !isTouchPhase(w[2])) return fail("expected: MS touch began|moved|ended|cancelled X Y [ID]");
-      ev.phase = w[2];
+      const auto phase = args >= 3 && args <= 4 ? touchPhase(w[2]) : std::nullopt;
+      if (!phase) return fail("expected: MS touch began|moved|ended|cancelled X Y [ID]");
+      ev.touchPhase = *phase;
       if (!number(w[3], ev.x) || !number(w[4], ev.y)) return fail("touch coordinates must be numbers");
       if (args == 4 && (!integer(w[5], ev.id) || ev.id < 0)) return fail("the touch id must be a whole number");
     } else if (name == "tap") {
@@ -58,8 +69,9 @@ ScriptParse parseScript(const std::string& text) {
       if (args != 2 || !number(w[2], ev.x) || !number(w[3], ev.y)) return fail("expected: MS tap X Y");
     } else if (name == "key") {
       ev.kind = ScriptEvent::Kind::Key;
-      if (args != 2 || (w[2] != "down" && w[2] != "up")) return fail("expected: MS key down|up NAME");
-      ev.phase = w[2];
+      const auto phase = args == 2 ? keyPhase(w[2]) : std::nullopt;
+      if (!phase) return fail("expected: MS key down|up NAME");
+      ev.keyPhase = *phase;
       ev.text = w[3];
     } else if (name == "alert") {
       ev.kind = ScriptEvent::Kind::Alert;

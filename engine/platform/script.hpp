@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.hpp"
+
 namespace engine {
 
 // One line of an input script: `MS EVENT ARGS`, times in ms from the start, coordinates in content units.
@@ -10,7 +12,8 @@ struct ScriptEvent {
   enum class Kind { Touch, Tap, Key, Alert, Screenshot, Dump, Quit } kind;
   double ms = 0;
   int line = 0;
-  std::string phase;  // touch: began/moved/ended/cancelled; key: down/up
+  TouchPhase touchPhase = TouchPhase::Began;
+  KeyPhase keyPhase = KeyPhase::Down;
   double x = 0, y = 0;
   int id = 0;
   std::string text;  // key name or file

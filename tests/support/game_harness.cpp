@@ -88,8 +88,8 @@ void Harness::tap(double x, double y) {
 }
 
 void Harness::key(const std::string& name) {
-  rt_->key(name, "down");
-  rt_->key(name, "up");
+  rt_->key(name, engine::KeyPhase::Down);
+  rt_->key(name, engine::KeyPhase::Up);
 }
 
 std::optional<std::string> Harness::file(const std::string& name) const {

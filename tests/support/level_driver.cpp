@@ -274,7 +274,7 @@ void bounceOff(LevelDriver& d, std::span<const std::string> walls, int count) {
   auto& stage = d.h().rt().display().stage();
   for (int i = 0; i < count; ++i) {
     const engine::Handle<engine::DisplayObject> wall(d.level().wall(walls[i % walls.size()]));
-    d.level().onCollision({"began", stage.findByName("player"), wall});
+    d.level().onCollision({engine::ContactPhase::Began, stage.findByName("player"), wall});
   }
 }
 

@@ -46,8 +46,8 @@ Pull shotPull(int level) {
   std::optional<engine::Point> began, ended;
   for (const auto& e : script.events) {
     if (e.kind != engine::ScriptEvent::Kind::Touch) continue;
-    if (e.phase == "began") began = engine::Point{e.x, e.y};
-    if (e.phase == "ended") ended = engine::Point{e.x, e.y};
+    if (e.touchPhase == engine::TouchPhase::Began) began = engine::Point{e.x, e.y};
+    if (e.touchPhase == engine::TouchPhase::Ended) ended = engine::Point{e.x, e.y};
   }
   if (!began || !ended) {
     ADD_FAILURE() << "the shot of level " << level << " has no touch that begins and ends";
