@@ -15,7 +15,7 @@
 #include "engine/platform/ads.hpp"
 #include "engine/platform/dialogs.hpp"
 #include "engine/platform/native.hpp"
-#include "tests/support/display_fixture.hpp"
+#include "tests/support/engine/display_fixture.hpp"
 
 using namespace engine;
 using testing_support::DisplayFixture;
