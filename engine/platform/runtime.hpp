@@ -33,11 +33,13 @@ struct RuntimeOptions {
   std::optional<std::pair<int, int>> content;  // forced content area, screen origin 0
   ContentRule contentRule;                     // else the content area is the pixel size
   std::string assetDir;
-  std::string windowTitle = "Glomble";
+  std::string windowTitle;
+  std::string appName = "app";  // names the user's data folder
+  AdNetworkNames adNetworks;
   std::vector<ScriptEvent> script;
   std::optional<double> runMs;  // headless: stop after this much game time
   AdsFailure adsFailure = AdsFailure::None;
-  std::optional<std::string> dataDir;  // else the user's documents folder
+  std::optional<std::string> dataDir;  // else the user's data folder
   DeviceInfo device;
   std::optional<std::string> today;    // YYYY-MM-DD
 };
