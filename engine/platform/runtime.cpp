@@ -31,8 +31,6 @@ Runtime& runtime() {
   return *g_runtime;
 }
 
-bool hasRuntime() { return g_runtime != nullptr; }
-
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       native_(options_.headless),

@@ -80,7 +80,6 @@ public:
   // A key event as the keyboard or a script gives it: the full-screen ad sees it first, then the listeners.
   void key(const std::string& name, const std::string& phase);
 
-  void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_ || native_.exitRequested(); }
 
   // Draws the current frame and writes it as PNG; false (with an error logged) when it can't.
@@ -127,7 +126,6 @@ private:
 };
 
 Runtime& runtime();
-bool hasRuntime();
 
 // The game's key names for SDL's keys ("escape", "m", "+", "-", "numPad+", "numPad-", ...).
 std::string keyNameForSdl(int sdlKeycode);
