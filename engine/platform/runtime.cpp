@@ -37,7 +37,7 @@ Runtime::Runtime(RuntimeOptions options)
       documents_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : userDataFolder(options_.appName)),
       device_(options_.device) {
   g_runtime = this;
-  if (options_.today && !wallClock_.setToday(*options_.today)) logError("--today " + *options_.today + " is not a day");
+  if (options_.today && !wallClock_.setToday(*options_.today)) logError("today \"" + *options_.today + "\" is not a day");
   const auto [cw, ch] = contentSize(options_);
   if (options_.content) {
     // A forced content area fills the screen exactly: origin 0, the window takes the content's shape.
