@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 
 #include "play/levels.hpp"
+#include "screens/ad_services.hpp"
 #include "screens/screens.hpp"
 #include "shell/config.hpp"
 #include "shell/game_state.hpp"
@@ -16,6 +17,9 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl, const std::string& 
   ro.content = cl.content;
   ro.contentRule = config::contentArea;
   ro.assetDir = assetDir;
+  ro.windowTitle = "Glomble";
+  ro.appName = "glomble";
+  ro.adNetworks = {.banner = screens::adServices::kBannerProvider, .video = screens::adServices::kVideoProvider};
   ro.runMs = cl.runMs;
   ro.dataDir = cl.dataDir;
   ro.today = cl.today;

@@ -11,7 +11,6 @@ namespace sfx {
 namespace {
 
 std::optional<Effects> g_effects;
-double g_masterVolume = 1;
 
 engine::Sound loadEffect(const char* file) {
   auto& rt = engine::runtime();
@@ -47,13 +46,10 @@ const Effects& effects() {
 void init() {
   auto& audio = engine::runtime().audio();
   audio.reserveChannels(5);
-  g_masterVolume = audio.volume();
-  common_libs::print("[SFX] Master volume " + common_libs::text(g_masterVolume));
+  common_libs::print("[SFX] Master volume " + common_libs::text(audio.volume()));
   audio.setVolume(0.6, 1);
   for (int ch = 2; ch <= 5; ++ch) audio.setVolume(0.8, ch);
 }
-
-double masterVolume() { return g_masterVolume; }
 
 bool play(const engine::Sound& sound, engine::PlayOptions& options) {
   if (shell::game().soundOn == 0) return false;
@@ -93,9 +89,6 @@ void playTrack(int track) {
   rt.audio().play(stream, o);
 }
 
-void reset() {
-  g_effects.reset();
-  g_masterVolume = 1;
-}
+void reset() { g_effects.reset(); }
 
 }  // namespace sfx

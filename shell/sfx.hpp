@@ -20,7 +20,6 @@ void load();
 const Effects& effects();
 // The channels and their volumes: once, 100 ms after start-up.
 void init();
-double masterVolume();
 
 // From options.channel upward, the first channel that is not active; the channel used is written back.
 // Nothing plays while soundOn is 0 (false is returned), nor when every channel from the asked one is busy.

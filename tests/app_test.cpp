@@ -191,6 +191,13 @@ TEST(HeadlessDump, LevelOneShowsTheFoodTheMorpTheCoinsAndTheLivesText) {
   EXPECT_EQ(dumpedObject(d, "targetRing")["shown"], false) << "the ring shows only while aiming";
 }
 
+TEST(Headless, WithoutADataFolderTheValuesGoToTheUsersGameFolder) {
+  const fs::path xdg = scratch("xdg");
+  fs::remove_all(xdg);
+  ASSERT_EQ(runGlomble("--headless --run-ms 100", "XDG_DATA_HOME=\"" + xdg.string() + "\"").exitCode, 0);
+  EXPECT_TRUE(fs::exists(xdg / "glomble" / "lives.data"));
+}
+
 // Mean absolute difference of two same-sized PNGs, per colour channel (0..255); negative when they differ in size.
 double meanDifference(const fs::path& a, const fs::path& b) {
   SDL_Surface* ra = IMG_Load(a.c_str());

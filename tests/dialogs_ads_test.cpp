@@ -15,7 +15,7 @@
 #include "engine/platform/ads.hpp"
 #include "engine/platform/dialogs.hpp"
 #include "engine/platform/native.hpp"
-#include "tests/support/display_fixture.hpp"
+#include "tests/support/engine/display_fixture.hpp"
 
 using namespace engine;
 using testing_support::DisplayFixture;
@@ -194,11 +194,14 @@ TEST(Dialogs, ButtonsBeyondThreeAreDroppedWithAnError) {
 
 // ---------------------------------------------------------------- ads
 
+// The names an app gives its two networks.
+const std::string kBannerNet = "strip-ads", kVideoNet = "video-ads";
+
 struct AdsPlatform : Platform {
   std::unique_ptr<Ads> ads;
   std::vector<AdEvent> events;
   explicit AdsPlatform(AdsFailure failure = AdsFailure::None)
-      : ads(std::make_unique<Ads>(display, input, kW, kH, failure)) {}
+      : ads(std::make_unique<Ads>(display, input, kW, kH, AdNetworkNames{kBannerNet, kVideoNet}, failure)) {}
   Ads::Listener recorder() {
     return [this](const AdEvent& e) {
       events.push_back(e);
@@ -207,8 +210,8 @@ struct AdsPlatform : Platform {
   }
   // Both networks as the game sets them up, the given one current, and their "init" events delivered.
   void setUp(const std::string& current) {
-    ads->init("vungle", "app.id", recorder());
-    ads->init("admob", "unit.id", recorder());
+    ads->init(kVideoNet, "app.id", recorder());
+    ads->init(kBannerNet, "unit.id", recorder());
     ads->setCurrentProvider(current);
     frame();
     events.clear();
@@ -222,18 +225,18 @@ struct AdsPlatform : Platform {
 
 TEST(Ads, InitReportsOnTheEventLoopNotFromInsideTheCall) {
   AdsPlatform a;
-  a.ads->init("vungle", "app.id", a.recorder());
+  a.ads->init(kVideoNet, "app.id", a.recorder());
   EXPECT_TRUE(a.events.empty());
   a.frame();
   ASSERT_EQ(a.events.size(), 1u);
-  EXPECT_EQ(a.events[0].provider, "vungle");
+  EXPECT_EQ(a.events[0].provider, kVideoNet);
   EXPECT_EQ(a.events[0].type, "init");
   EXPECT_FALSE(a.events[0].isError);
 }
 
 TEST(Ads, AVideoWatchedToTheEndStartsViewsCompletedAndEnds) {
   AdsPlatform a;
-  a.setUp("vungle");
+  a.setUp(kVideoNet);
   const double start = a.core.nowMs();
   a.ads->show("interstitial");
   EXPECT_TRUE(a.events.empty()) << "nothing is delivered from inside the show";
@@ -248,7 +251,7 @@ TEST(Ads, AVideoWatchedToTheEndStartsViewsCompletedAndEnds) {
   a.runFor(200);
   EXPECT_EQ(a.types(), (std::vector<std::string>{"adStart", "adView", "adEnd"}));
   for (const auto& e : a.events) {
-    EXPECT_EQ(e.provider, "vungle");
+    EXPECT_EQ(e.provider, kVideoNet);
     EXPECT_FALSE(e.isError);
     EXPECT_EQ(e.isCompletedView, e.type == "adView") << e.type;
   }
@@ -262,7 +265,7 @@ TEST(Ads, AVideoClosedEarlyOnlyStartsAndEnds) {
   enum class Close { Button, BackKey, EscapeKey };
   for (Close how : {Close::Button, Close::BackKey, Close::EscapeKey}) {
     AdsPlatform a;
-    a.setUp("vungle");
+    a.setUp(kVideoNet);
     a.ads->show("interstitial", {.backKeyCloses = true});
     a.runFor(1000);
     switch (how) {
@@ -288,7 +291,7 @@ TEST(Ads, TheBackKeyLeavesOtherVideosAndKeysAlone) {
   };
   for (const auto& c : cases) {
     AdsPlatform a;
-    a.setUp("vungle");
+    a.setUp(kVideoNet);
     a.ads->show("interstitial", {.backKeyCloses = c.backKeyCloses});
     EXPECT_FALSE(a.ads->onKey(c.key)) << c.key.keyName << " " << phaseName(c.key.phase);
     EXPECT_TRUE(a.ads->videoPlaying());
@@ -300,7 +303,7 @@ TEST(Ads, TheBackKeyLeavesOtherVideosAndKeysAlone) {
 TEST(Ads, AVideoThatFailsToStartReportsAnErrorAndPlaysNothing) {
   for (AdsFailure failure : {AdsFailure::VideoStart, AdsFailure::NoVideo}) {
     AdsPlatform a(failure);
-    a.setUp("vungle");
+    a.setUp(kVideoNet);
     a.ads->show("interstitial");
     EXPECT_FALSE(a.ads->videoPlaying());
     a.runFor(Ads::kVideoSeconds * 1000 + 100);
@@ -311,7 +314,7 @@ TEST(Ads, AVideoThatFailsToStartReportsAnErrorAndPlaysNothing) {
 
 TEST(Ads, UnderVideoStartFailureTheRetryPlays) {
   AdsPlatform a(AdsFailure::VideoStart);
-  a.setUp("vungle");
+  a.setUp(kVideoNet);
   EXPECT_TRUE(a.ads->isAvailable("interstitial"));
   a.ads->show("interstitial");
   a.runFor(2000);
@@ -330,11 +333,11 @@ TEST(Ads, AvailabilityFollowsTheCurrentNetworkAndTheFailureSetting) {
     std::string current;
     bool banner, video;
   } cases[] = {
-      {AdsFailure::None, "vungle", false, true},
-      {AdsFailure::None, "admob", true, false},
-      {AdsFailure::NoVideo, "vungle", false, false},
-      {AdsFailure::VideoStart, "vungle", false, true},
-      {AdsFailure::Banner, "admob", false, false},
+      {AdsFailure::None, kVideoNet, false, true},
+      {AdsFailure::None, kBannerNet, true, false},
+      {AdsFailure::NoVideo, kVideoNet, false, false},
+      {AdsFailure::VideoStart, kVideoNet, false, true},
+      {AdsFailure::Banner, kBannerNet, false, false},
   };
   for (const auto& c : cases) {
     AdsPlatform a(c.failure);
@@ -347,7 +350,7 @@ TEST(Ads, AvailabilityFollowsTheCurrentNetworkAndTheFailureSetting) {
 
 TEST(Ads, TheBannerIsAStripAtItsPlaceBelowDialogs) {
   AdsPlatform a;
-  a.setUp("admob");
+  a.setUp(kBannerNet);
   a.dialogs.showAlert("Quit Game?", "Are you sure you want to exit this game?", {"Yes", "No"}, [](int) {});
   a.ads->show("banner", {.x = 0, .y = 0});
   ASSERT_TRUE(a.ads->bannerShown());
@@ -372,13 +375,13 @@ TEST(Ads, TheBannerIsAStripAtItsPlaceBelowDialogs) {
 
 TEST(Ads, AFailingBannerReportsAnErrorAndShowsNothing) {
   AdsPlatform a(AdsFailure::Banner);
-  a.setUp("admob");
+  a.setUp(kBannerNet);
   a.ads->show("banner", {.x = 0, .y = 0});
   EXPECT_FALSE(a.ads->bannerShown());
   EXPECT_TRUE(a.events.empty());
   a.frame();
   ASSERT_EQ(a.events.size(), 1u);
-  EXPECT_EQ(a.events[0].provider, "admob");
+  EXPECT_EQ(a.events[0].provider, kBannerNet);
   EXPECT_TRUE(a.events[0].isError);
   EXPECT_FALSE(a.find("adBanner"));
 }
@@ -387,14 +390,14 @@ TEST(Ads, AListenerThatShowsAgainIsHeardOnTheNextFrameOnly) {
   // The game shows a failed banner again at once from its listener: that must not loop within one frame.
   AdsPlatform a(AdsFailure::Banner);
   int failures = 0;
-  a.ads->init("admob", "unit.id", [&](const AdEvent& e) {
+  a.ads->init(kBannerNet, "unit.id", [&](const AdEvent& e) {
     if (e.isError) {
       ++failures;
       a.ads->show("banner", {.x = 0, .y = 0});
     }
     return true;
   });
-  a.ads->setCurrentProvider("admob");
+  a.ads->setCurrentProvider(kBannerNet);
   a.ads->show("banner", {.x = 0, .y = 0});
   for (int i = 0; i < 10; ++i) a.frame();
   EXPECT_EQ(failures, 10);
@@ -403,13 +406,13 @@ TEST(Ads, AListenerThatShowsAgainIsHeardOnTheNextFrameOnly) {
 TEST(Ads, EventsGoToTheListenerOfTheLatestInit) {
   AdsPlatform a;
   std::vector<std::string> old;
-  a.ads->init("vungle", "app.id", [&](const AdEvent& e) {
+  a.ads->init(kVideoNet, "app.id", [&](const AdEvent& e) {
     old.push_back(e.type);
     return true;
   });
-  a.ads->setCurrentProvider("vungle");
+  a.ads->setCurrentProvider(kVideoNet);
   a.ads->show("interstitial");
-  a.ads->init("vungle", "app.id", a.recorder());
+  a.ads->init(kVideoNet, "app.id", a.recorder());
   a.runFor(Ads::kVideoSeconds * 1000 + 100);
   EXPECT_TRUE(old.empty());
   EXPECT_EQ(a.types(), (std::vector<std::string>{"init", "adStart", "init", "adView", "adEnd"}));
@@ -420,11 +423,11 @@ TEST(Ads, ShowsTheCurrentNetworkCannotServeDoNothing) {
     std::string initialised, current, kind;
     bool logsError;
   } cases[] = {
-      {"vungle", "vungle", "banner", false},     // each network carries one kind
-      {"admob", "admob", "interstitial", false},
-      {"admob", "vungle", "interstitial", true},  // not initialised
-      {"admob", "", "banner", true},              // no current network
-      {"admob", "admob", "popup", true},          // no such kind
+      {kVideoNet, kVideoNet, "banner", false},  // each network carries one kind
+      {kBannerNet, kBannerNet, "interstitial", false},
+      {kBannerNet, kVideoNet, "interstitial", true},  // not initialised
+      {kBannerNet, "", "banner", true},               // no current network
+      {kBannerNet, kBannerNet, "popup", true},        // no such kind
   };
   for (const auto& c : cases) {
     AdsPlatform a;

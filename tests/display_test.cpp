@@ -7,7 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/display/transition.hpp"
-#include "tests/support/display_fixture.hpp"
+#include "tests/support/engine/display_fixture.hpp"
 
 using namespace engine;
 using testing_support::DisplayFixture;

@@ -99,20 +99,20 @@ TEST_F(DocumentsFolder, NamesMustBePlainFileNames) {
 
 struct EnvCase {
   const char* name;
-  std::optional<std::string> xdg;  // relative to the test's root, or "!" + a literal value
+  std::optional<std::string> xdg;  // none: unset
   fs::path expected;               // relative to the test's root
 };
 
-TEST_F(DocumentsFolder, TheDefaultFolderFollowsXdgDataHomeElseHome) {
+TEST_F(DocumentsFolder, TheUserDataFolderFollowsXdgDataHomeElseHome) {
   const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   const std::optional<std::string> savedXdg =
       std::getenv("XDG_DATA_HOME") ? std::optional<std::string>(std::getenv("XDG_DATA_HOME")) : std::nullopt;
   ::setenv("HOME", (root / "home").c_str(), 1);
   const EnvCase cases[] = {
-      {"XDG_DATA_HOME set", (root / "xdg").string(), "xdg/glomble"},
-      {"XDG_DATA_HOME unset", std::nullopt, "home/.local/share/glomble"},
-      {"XDG_DATA_HOME empty", "", "home/.local/share/glomble"},
-      {"XDG_DATA_HOME relative", "data", "home/.local/share/glomble"},
+      {"XDG_DATA_HOME set", (root / "xdg").string(), "xdg/someapp"},
+      {"XDG_DATA_HOME unset", std::nullopt, "home/.local/share/someapp"},
+      {"XDG_DATA_HOME empty", "", "home/.local/share/someapp"},
+      {"XDG_DATA_HOME relative", "data", "home/.local/share/someapp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST_F(DocumentsFolder, TheDefaultFolderFollowsXdgDataHomeElseHome) {
       ::setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
     else
       ::unsetenv("XDG_DATA_HOME");
-    Documents docs;
+    Documents docs(engine::userDataFolder("someapp"));
     EXPECT_EQ(docs.folder(), root / c.expected);
     ASSERT_TRUE(docs.write("jugadas.data", "0"));
     EXPECT_EQ(fileBytes(root / c.expected / "jugadas.data"), "0");

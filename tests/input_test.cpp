@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/support/display_fixture.hpp"
+#include "tests/support/engine/display_fixture.hpp"
 
 using namespace engine;
 using testing_support::DisplayFixture;

@@ -11,7 +11,7 @@
 #include "engine/display/renderer.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/physics/physics.hpp"
-#include "tests/support/display_fixture.hpp"
+#include "tests/support/engine/display_fixture.hpp"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "tests/support/display_fixture.hpp"
+#include "tests/support/engine/display_fixture.hpp"
 
 using namespace engine;
 using testing_support::DisplayFixture;

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
-
 // The engine's own messages (errors about missing files, unknown scenes...). The game's debug log is separate.
 void logInfo(std::string_view message);
 void logError(std::string_view message);

@@ -37,7 +37,6 @@ void Timers::cancelOwner(OwnerId owner) {
   std::erase_if(timers_, [owner](const auto& entry) { return entry.second.owner == owner; });
 }
 
-void Timers::cancelAll() { timers_.clear(); }
 
 bool Timers::isPending(TimerId id) const { return timers_.contains(id.value); }
 

@@ -29,7 +29,6 @@ public:
   void pause(TimerId id);
   void resume(TimerId id);
   void cancelOwner(OwnerId owner);
-  void cancelAll();
 
   bool isPending(TimerId id) const;
   bool isPaused(TimerId id) const;

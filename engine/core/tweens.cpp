@@ -54,14 +54,6 @@ void Tweens::resume(TweenId id) {
   it->second.startMs += clock_.nowMs() - it->second.pausedAtMs;
 }
 
-void Tweens::pauseAll() {
-  for (auto& [id, t] : tweens_) pause(TweenId{id});
-}
-
-void Tweens::resumeAll() {
-  for (auto& [id, t] : tweens_) resume(TweenId{id});
-}
-
 void Tweens::step() {
   const double now = clock_.nowMs();
   std::vector<std::uint64_t> ids;

@@ -53,8 +53,6 @@ public:
   void cancelAll();
   void pause(TweenId id);
   void resume(TweenId id);
-  void pauseAll();
-  void resumeAll();
 
   bool isRunning(TweenId id) const { return tweens_.contains(id.value); }
   std::size_t size() const { return tweens_.size(); }

@@ -10,10 +10,6 @@ using Value = std::variant<std::monostate, double, std::string, bool>;
 using ValueMap = std::map<std::string, Value>;
 
 inline bool isSet(const Value& v) { return !std::holds_alternative<std::monostate>(v); }
-inline double asNumber(const Value& v, double fallback = 0) {
-  if (auto* d = std::get_if<double>(&v)) return *d;
-  return fallback;
-}
 inline std::string asText(const Value& v, const std::string& fallback = "") {
   if (auto* s = std::get_if<std::string>(&v)) return *s;
   return fallback;

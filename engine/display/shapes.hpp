@@ -80,7 +80,6 @@ public:
   const std::string& text() const { return content_; }
   void setText(std::string content);
   const std::string& font() const { return font_; }
-  double fontSize() const { return size_; }
   Color color{1, 1, 1, 1};
   void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
 

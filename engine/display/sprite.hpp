@@ -54,10 +54,8 @@ public:
   void setSequence(const std::string& name);  // first frame of it, not playing
   void play();
   void pause();
-  bool isPlaying() const { return playing_; }
   const std::string& sequence() const { return sequences_[current_].name; }
   int frame() const { return frame_; }  // current frame number in the sheet, from 1
-  int frameInSequence() const { return frame_ - sequences_[current_].start + 1; }
 
   // Called once per display frame with the clock's time.
   void animate(double nowMs);

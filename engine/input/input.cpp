@@ -135,19 +135,13 @@ void Input::popModal(const Group* layer) {
   });
 }
 
-std::uint64_t Input::addKeyListener(KeyListener fn) {
-  const auto id = nextKeyId_++;
-  keyListeners_.emplace(id, std::move(fn));
-  return id;
-}
-
-void Input::removeKeyListener(std::uint64_t id) { keyListeners_.erase(id); }
+void Input::addKeyListener(KeyListener fn) { keyListeners_.push_back(std::move(fn)); }
 
 void Input::key(const std::string& name, KeyPhase phase) {
   const KeyEvent ev{name, phase};
-  std::vector<KeyListener> fns;
-  for (auto& [id, fn] : keyListeners_) fns.push_back(fn);
-  for (auto& fn : fns)
+  // A listener may add another while it runs.
+  const std::vector<KeyListener> fns = keyListeners_;
+  for (const auto& fn : fns)
     if (fn(ev)) return;
 }
 

@@ -52,9 +52,9 @@ public:
   void pushModal(const std::shared_ptr<Group>& layer);
   void popModal(const Group* layer);
 
+  // Listeners hear keys in the order they were added, until one consumes the key; they stay for the run.
   using KeyListener = std::function<bool(const KeyEvent&)>;
-  std::uint64_t addKeyListener(KeyListener fn);
-  void removeKeyListener(std::uint64_t id);
+  void addKeyListener(KeyListener fn);
 
 private:
   struct Active {
@@ -72,8 +72,7 @@ private:
   std::vector<std::weak_ptr<Group>> modal_;
   bool multitouch_ = false;
   bool blocked_ = false;
-  std::uint64_t nextKeyId_ = 1;
-  std::map<std::uint64_t, KeyListener> keyListeners_;
+  std::vector<KeyListener> keyListeners_;
 };
 
 }  // namespace engine

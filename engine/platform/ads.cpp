@@ -25,13 +25,14 @@ std::optional<AdsFailure> adsFailureFromName(std::string_view name) {
   return std::nullopt;
 }
 
-Ads::Ads(Display& display, Input& input, double contentWidth, double contentHeight, AdsFailure failure)
+Ads::Ads(Display& display, Input& input, double contentWidth, double contentHeight, const AdNetworkNames& names,
+         AdsFailure failure)
     : display_(display),
       input_(input),
       width_(contentWidth),
       height_(contentHeight),
       failure_(failure),
-      networks_{Network{"admob", kBanner}, Network{"vungle", kVideo}} {}
+      networks_{Network{names.banner, kBanner}, Network{names.video, kVideo}} {}
 
 Ads::~Ads() {
   if (hasCore()) {

@@ -30,12 +30,18 @@ struct AdEvent {
   bool isCompletedView = false;
 };
 
+// What the app calls its two networks.
+struct AdNetworkNames {
+  std::string banner = "banners";
+  std::string video = "videos";
+};
+
 struct AdShowOptions {
   double x = 0, y = 0;         // the banner's top-left corner
   bool backKeyCloses = false;  // the video
 };
 
-// The ads service with its two stand-in networks: "admob" shows banners, "vungle" reward videos ("interstitial").
+// The ads service with its two stand-in networks: one shows banners, the other reward videos ("interstitial").
 // Listeners hear of their network's events on the event loop, never from inside the call that caused them.
 class Ads {
 public:
@@ -44,7 +50,7 @@ public:
   static constexpr int kVideoSeconds = 5;
   static constexpr double kBannerWidth = 468, kBannerHeight = 60;
 
-  Ads(Display& display, Input& input, double contentWidth, double contentHeight,
+  Ads(Display& display, Input& input, double contentWidth, double contentHeight, const AdNetworkNames& names,
       AdsFailure failure = AdsFailure::None);
   ~Ads();
   Ads(const Ads&) = delete;

@@ -15,18 +15,6 @@
 namespace engine {
 namespace {
 
-std::filesystem::path defaultFolder() {
-  // The XDG rules ignore a relative XDG_DATA_HOME.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "glomble";
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) {
-    const passwd* pw = getpwuid(getuid());
-    home = pw ? pw->pw_dir : ".";
-  }
-  return std::filesystem::path(home) / ".local" / "share" / "glomble";
-}
-
 bool validName(const std::string& name) {
   if (!name.empty() && name != "." && name.find('/') == std::string::npos && name.find("..") == std::string::npos)
     return true;
@@ -54,7 +42,18 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Documents::Documents() : folder_(defaultFolder()) {}
+std::filesystem::path userDataFolder(const std::string& appName) {
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / appName;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw ? pw->pw_dir : ".";
+  }
+  return std::filesystem::path(home) / ".local" / "share" / appName;
+}
+
 Documents::Documents(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::optional<std::string> Documents::read(const std::string& name) const {

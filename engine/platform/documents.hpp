@@ -9,8 +9,6 @@ namespace engine {
 // The app's private folder of stored values: one small file per value, directly in the folder.
 class Documents {
 public:
-  // `$XDG_DATA_HOME/glomble`, else `~/.local/share/glomble`.
-  Documents();
   explicit Documents(std::filesystem::path folder);
 
   const std::filesystem::path& folder() const { return folder_; }
@@ -28,5 +26,8 @@ private:
   std::filesystem::path folder_;
   bool crashBeforeRename_ = false;
 };
+
+// Where an app keeps its values unless told otherwise: `$XDG_DATA_HOME/APP`, else `~/.local/share/APP`.
+std::filesystem::path userDataFolder(const std::string& appName);
 
 }  // namespace engine

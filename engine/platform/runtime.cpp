@@ -31,15 +31,13 @@ Runtime& runtime() {
   return *g_runtime;
 }
 
-bool hasRuntime() { return g_runtime != nullptr; }
-
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       native_(options_.headless),
-      documents_(options_.dataDir ? Documents(*options_.dataDir) : Documents()),
+      documents_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : userDataFolder(options_.appName)),
       device_(options_.device) {
   g_runtime = this;
-  if (options_.today && !wallClock_.setToday(*options_.today)) logError("--today " + *options_.today + " is not a day");
+  if (options_.today && !wallClock_.setToday(*options_.today)) logError("today \"" + *options_.today + "\" is not a day");
   const auto [cw, ch] = contentSize(options_);
   if (options_.content) {
     // A forced content area fills the screen exactly: origin 0, the window takes the content's shape.
@@ -79,7 +77,8 @@ Runtime::Runtime(RuntimeOptions options)
   physics_ = std::make_unique<Physics>();
   audio_ = options_.headless ? makeVirtualAudio() : makeMixerAudio();
   dialogs_ = std::make_unique<Dialogs>(*display_, input_, screen_.contentWidth, screen_.contentHeight);
-  ads_ = std::make_unique<Ads>(*display_, input_, screen_.contentWidth, screen_.contentHeight, options_.adsFailure);
+  ads_ = std::make_unique<Ads>(*display_, input_, screen_.contentWidth, screen_.contentHeight, options_.adNetworks,
+                               options_.adsFailure);
 }
 
 Runtime::~Runtime() {

@@ -33,11 +33,13 @@ struct RuntimeOptions {
   std::optional<std::pair<int, int>> content;  // forced content area, screen origin 0
   ContentRule contentRule;                     // else the content area is the pixel size
   std::string assetDir;
-  std::string windowTitle = "Glomble";
+  std::string windowTitle;
+  std::string appName = "app";  // names the user's data folder
+  AdNetworkNames adNetworks;
   std::vector<ScriptEvent> script;
   std::optional<double> runMs;  // headless: stop after this much game time
   AdsFailure adsFailure = AdsFailure::None;
-  std::optional<std::string> dataDir;  // else the user's documents folder
+  std::optional<std::string> dataDir;  // else the user's data folder
   DeviceInfo device;
   std::optional<std::string> today;    // YYYY-MM-DD
 };
@@ -78,7 +80,6 @@ public:
   // A key event as the keyboard or a script gives it: the full-screen ad sees it first, then the listeners.
   void key(const std::string& name, KeyPhase phase);
 
-  void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_ || native_.exitRequested(); }
 
   // Draws the current frame and writes it as PNG; false (with an error logged) when it can't.
@@ -126,7 +127,6 @@ private:
 };
 
 Runtime& runtime();
-bool hasRuntime();
 
 // The game's key names for SDL's keys ("escape", "m", "+", "-", "numPad+", "numPad-", ...).
 std::string keyNameForSdl(int sdlKeycode);

@@ -32,7 +32,6 @@ public:
 
   const std::string& name() const { return name_; }
   Group& view() const { return *view_; }
-  std::shared_ptr<Group> viewPtr() const { return view_; }
   OwnerId owner() const { return owner_; }
   // For an overlay: the scene it lies over.
   Scene* parentScene() const { return parent_; }

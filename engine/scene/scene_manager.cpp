@@ -9,14 +9,6 @@ namespace engine {
 
 const char* phaseName(Phase p) { return p == Phase::Will ? "will" : "did"; }
 
-Effect effectFromName(const std::string& name) {
-  if (name == "fade") return Effect::Fade;
-  if (name == "slideLeft") return Effect::SlideLeft;
-  if (name == "slideRight") return Effect::SlideRight;
-  if (name == "slideDown") return Effect::SlideDown;
-  return Effect::None;
-}
-
 SceneManager::SceneManager(Group& sceneLayer, Input& input, double contentWidth, double contentHeight)
     : layer_(sceneLayer), input_(input), contentWidth_(contentWidth), contentHeight_(contentHeight) {}
 

@@ -15,7 +15,6 @@ namespace engine {
 class Input;
 
 enum class Effect { None, Fade, SlideLeft, SlideRight, SlideDown };
-Effect effectFromName(const std::string& name);
 
 struct SceneOptions {
   Effect effect = Effect::None;

@@ -1,4 +1,4 @@
-#include "tests/support/display_fixture.hpp"
+#include "tests/support/engine/display_fixture.hpp"
 
 namespace testing_support {
 

@@ -1,0 +1,45 @@
+# glomble_library(name dir layer [WHOLE]): one static library of a folder's sources, compiled against the
+# layer. A folder without sources yet is an interface library that passes its links on, and becomes a
+# static one when its first file appears (the glob reconfigures). WHOLE: the folder's files register
+# themselves from statics that nothing else refers to, so the archive is linked whole wherever it is linked.
+function(glomble_library name dir layer)
+  cmake_parse_arguments(arg "WHOLE" "" "" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.hpp)
+  # A header with no source of its own may be included only from other layers, where its stray includes
+  # would compile: each is compiled once on its own, in this layer.
+  foreach(header ${headers})
+    string(REGEX REPLACE "\\.hpp$" ".cpp" own ${header})
+    if(srcs AND NOT own IN_LIST srcs)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${header})
+      set(check ${CMAKE_CURRENT_BINARY_DIR}/header_checks/${rel}.cpp)
+      file(CONFIGURE OUTPUT ${check} CONTENT "#include \"${rel}\"\n")
+      list(APPEND srcs ${check})
+    endif()
+  endforeach()
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+  elseif(arg_WHOLE)
+    add_library(${name}_objects STATIC ${srcs})
+    glomble_includes(${name}_objects ${layer})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_objects>")
+  else()
+    add_library(${name} STATIC ${srcs})
+    glomble_includes(${name} ${layer})
+  endif()
+endfunction()
+
+# What a folder's library links, whichever kind glomble_library made.
+function(glomble_link name)
+  if(TARGET ${name}_objects)
+    target_link_libraries(${name}_objects PUBLIC ${ARGN})
+  else()
+    get_target_property(kind ${name} TYPE)
+    if(kind STREQUAL "INTERFACE_LIBRARY")
+      target_link_libraries(${name} INTERFACE ${ARGN})
+    else()
+      target_link_libraries(${name} PUBLIC ${ARGN})
+    endif()
+  endif()
+endfunction()
