@@ -361,6 +361,7 @@ void LevelScene::onStart() {
       if (completed && !alive.expired() && !cleaned_) sfx::playEffect(comida);
     });
   }
+  levelStart();
   fadeBonusLabel();
 }
 

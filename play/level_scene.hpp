@@ -90,6 +90,8 @@ protected:
   virtual void attemptReset() {}
   // The newer variant's onStart: the level's rising wall.
   virtual void riseWall() {}
+  // onStart, once a visit: the level's own start, before the bonus label's fade.
+  virtual void levelStart() {}
   // onDeath with lives left: the sound of the next attempt.
   virtual void attemptSound();
   // The launch force per unit of pull.

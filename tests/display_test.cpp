@@ -109,6 +109,29 @@ TEST(Resources, DoubleResolutionFromAScaleOf1_3) {
   }
 }
 
+// A run that never looks (headless) knows each image by its size and decodes only what it draws.
+TEST(Resources, DecodedAtTheFirstDrawItIsTheImageLoadedAtOnce) {
+  SheetFiles files;
+  for (double scale : {1.0, 1.3}) {
+    DisplayFixture eager(30, 20, scale, files.dir.string());
+    DisplayFixture lazy(30, 20, scale, files.dir.string(), true);
+    const auto loaded = eager.resources.image("plain.png");
+    const auto sized = lazy.resources.image("plain.png");
+    EXPECT_EQ(sized->pixelWidth, loaded->pixelWidth) << "scale " << scale;
+    EXPECT_EQ(sized->pixelHeight, loaded->pixelHeight) << "scale " << scale;
+    EXPECT_DOUBLE_EQ(sized->width, 30);
+    EXPECT_EQ(lazy.resources.textureBytes(), 0u) << "nothing decoded before a draw";
+    for (DisplayFixture* f : {&eager, &lazy}) {
+      auto image = f->display.newImage(&f->display.stage(), "plain.png");
+      image->anchorX = image->anchorY = 0;
+    }
+    const int k = static_cast<int>(scale * 5);
+    EXPECT_EQ(lazy.pixel(k, k), eager.pixel(k, k)) << "scale " << scale;
+    EXPECT_EQ(lazy.pixel(k, k), 0xFF0000u);
+    EXPECT_EQ(lazy.resources.textureBytes(), eager.resources.textureBytes());
+  }
+}
+
 TEST(Resources, MissingImageLogsAndDrawsAMagentaBox) {
   setLogQuiet(true);
   clearLoggedErrors();

@@ -26,6 +26,14 @@ Texture::~Texture() {
   if (sdl) SDL_DestroyTexture(sdl);
 }
 
+SDL_Texture* Texture::pixels() const {
+  if (!sdl && decode) {
+    sdl = decode();
+    decode = nullptr;
+  }
+  return sdl;
+}
+
 void Renderer::clear(Color c) {
   const SDL_Color k = toSdl(c);
   SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, 255);
@@ -43,7 +51,8 @@ void Renderer::fillRect(const Affine& m, double x, double y, double w, double h,
 void Renderer::drawTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0,
                            double v0, double u1, double v1, Color mod) {
   if (mod.a <= 0 || w <= 0 || h <= 0) return;
-  if (!tex.sdl || tex.placeholder) {
+  SDL_Texture* pixels = tex.placeholder ? nullptr : tex.pixels();
+  if (!pixels) {
     fillRect(m, x, y, w, h, Color{1, 0, 1, mod.a});
     return;
   }
@@ -51,7 +60,7 @@ void Renderer::drawTexture(const Affine& m, double x, double y, double w, double
   const SDL_Vertex v[4] = {vertex(m, x, y, k, u0, v0), vertex(m, x + w, y, k, u1, v0), vertex(m, x + w, y + h, k, u1, v1),
                            vertex(m, x, y + h, k, u0, v1)};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(sdl_, tex.sdl, v, 4, idx, 6);
+  SDL_RenderGeometry(sdl_, pixels, v, 4, idx, 6);
 }
 
 void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c) {

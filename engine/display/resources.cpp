@@ -5,8 +5,14 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/core/log.hpp"
 
@@ -27,10 +33,46 @@ TexturePtr placeholder(const std::string& file) {
   return t;
 }
 
+void setSize(Texture& t, int pixelWidth, int pixelHeight, double density) {
+  t.pixelWidth = pixelWidth;
+  t.pixelHeight = pixelHeight;
+  t.width = pixelWidth / density;
+  t.height = pixelHeight / density;
+}
+
+// Takes the surface; null in, null out.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Texture* texture = renderer ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+// A PNG's size from its header (the IHDR chunk comes first), without decoding it; none for anything else.
+std::optional<std::pair<int, int>> pngSize(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), head) || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  auto word = [&](int at) {
+    return static_cast<int>((std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+                            (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]});
+  };
+  const int w = word(16), h = word(20);
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return std::pair{w, h};
+}
+
 }  // namespace
 
-Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit)
-    : renderer_(renderer), assetDir_(std::move(assetDir)), pixelsPerUnit_(pixelsPerUnit) {
+Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, bool decodeAtFirstDraw)
+    : renderer_(renderer),
+      assetDir_(std::move(assetDir)),
+      pixelsPerUnit_(pixelsPerUnit),
+      decodeAtFirstDraw_(decodeAtFirstDraw) {
   if (!TTF_WasInit()) TTF_Init();
   // Fonts shipped beside the art (the game's own font) are found by family name like installed ones.
   const std::string fonts = path("fonts");
@@ -50,27 +92,38 @@ std::string Resources::path(const std::string& file) const { return (std::filesy
 TexturePtr Resources::image(const std::string& file) {
   if (auto it = images_.find(file); it != images_.end()) return it->second;
   double density = 1;
-  SDL_Surface* surface = nullptr;
+  std::string source = path(file);
   if (usesDoubleResolution()) {
     const std::string hi = path(withSuffix(file, "@2x"));
-    if (std::filesystem::exists(hi) && (surface = IMG_Load(hi.c_str()))) density = 2;
+    if (std::filesystem::exists(hi)) {
+      source = hi;
+      density = 2;
+    }
   }
-  if (!surface) surface = IMG_Load(path(file).c_str());
+  auto t = std::make_shared<Texture>();
+  t->file = file;
+  if (decodeAtFirstDraw_) {
+    if (const auto size = pngSize(source)) {
+      setSize(*t, size->first, size->second, density);
+      t->decode = [renderer = renderer_, source] {
+        SDL_Surface* surface = IMG_Load(source.c_str());
+        if (!surface) logError("image \"" + source + "\" could not be decoded: " + IMG_GetError());
+        return makeTexture(renderer, surface);
+      };
+      return images_[file] = t;
+    }
+  }
+  SDL_Surface* surface = IMG_Load(source.c_str());
+  if (!surface && density == 2) {
+    density = 1;
+    surface = IMG_Load(path(file).c_str());
+  }
   if (!surface) {
     logError("image \"" + file + "\" could not be loaded: " + IMG_GetError());
     return images_[file] = placeholder(file);
   }
-  auto t = std::make_shared<Texture>();
-  t->file = file;
-  t->pixelWidth = surface->w;
-  t->pixelHeight = surface->h;
-  t->width = surface->w / density;
-  t->height = surface->h / density;
-  if (renderer_) {
-    t->sdl = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (t->sdl) SDL_SetTextureBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
-  }
-  SDL_FreeSurface(surface);
+  setSize(*t, surface->w, surface->h, density);
+  t->sdl = makeTexture(renderer_, surface);
   return images_[file] = t;
 }
 
@@ -117,11 +170,7 @@ TexturePtr Resources::text(const std::string& family, double size, const std::st
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, content.c_str(), SDL_Color{255, 255, 255, 255})) {
       t->pixelWidth = s->w;
       t->pixelHeight = s->h;
-      if (renderer_) {
-        t->sdl = SDL_CreateTextureFromSurface(renderer_, s);
-        if (t->sdl) SDL_SetTextureBlendMode(t->sdl, SDL_BLENDMODE_BLEND);
-      }
-      SDL_FreeSurface(s);
+      t->sdl = makeTexture(renderer_, s);
     }
   }
   // Rendered texts are many and small; keep the cache from growing without end (the count-up writes one per frame).
@@ -140,7 +189,8 @@ std::pair<double, double> Resources::measure(const std::string& family, double s
 
 std::size_t Resources::textureBytes() const {
   std::size_t total = 0;
-  for (const auto& [k, t] : images_) total += static_cast<std::size_t>(t->pixelWidth) * t->pixelHeight * 4;
+  for (const auto& [k, t] : images_)
+    if (t->sdl) total += static_cast<std::size_t>(t->pixelWidth) * t->pixelHeight * 4;
   for (const auto& [k, t] : texts_) total += static_cast<std::size_t>(t->pixelWidth) * t->pixelHeight * 4;
   return total;
 }

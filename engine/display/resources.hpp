@@ -14,7 +14,9 @@ namespace engine {
 // Images, fonts and rendered texts, loaded once and kept. Files are looked up in the asset folder.
 class Resources {
 public:
-  Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit);
+  // With `decodeAtFirstDraw`, an image is known by its size alone until it is drawn: runs that never
+  // look (headless) skip decoding what they never show.
+  Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, bool decodeAtFirstDraw = false);
   ~Resources();
 
   const std::string& assetDir() const { return assetDir_; }
@@ -41,6 +43,7 @@ private:
   SDL_Renderer* renderer_;
   std::string assetDir_;
   double pixelsPerUnit_;
+  bool decodeAtFirstDraw_;
   std::map<std::string, TexturePtr> images_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, std::string>, TexturePtr> texts_;

@@ -70,7 +70,7 @@ Runtime::Runtime(RuntimeOptions options)
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
   drawer_ = std::make_unique<Renderer>(renderer_);
-  resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale);
+  resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale, options_.headless);
   display_ = std::make_unique<Display>(*resources_);
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);

@@ -12,11 +12,11 @@ DisplayFixture::Target::~Target() {
   SDL_FreeSurface(surface);
 }
 
-DisplayFixture::DisplayFixture(int w, int h, double pixelsPerUnit, std::string assetDir)
+DisplayFixture::DisplayFixture(int w, int h, double pixelsPerUnit, std::string assetDir, bool decodeAtFirstDraw)
     : target(static_cast<int>(w * pixelsPerUnit), static_cast<int>(h * pixelsPerUnit)),
       surface(target.surface),
       sdl(target.sdl),
-      resources(sdl, std::move(assetDir), pixelsPerUnit),
+      resources(sdl, std::move(assetDir), pixelsPerUnit, decodeAtFirstDraw),
       display(resources),
       renderer(sdl) {
   input.setRoots({&display.systemLayer(), &display.stage()});

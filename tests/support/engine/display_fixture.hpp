@@ -13,7 +13,8 @@ namespace testing_support {
 
 // A display on an off-screen software renderer, with input and the clock, and no runtime around it.
 struct DisplayFixture {
-  explicit DisplayFixture(int w = 1425, int h = 900, double pixelsPerUnit = 1.0, std::string assetDir = GLOMBLE_TEST_ASSET_DIR);
+  explicit DisplayFixture(int w = 1425, int h = 900, double pixelsPerUnit = 1.0, std::string assetDir = GLOMBLE_TEST_ASSET_DIR,
+                          bool decodeAtFirstDraw = false);
   ~DisplayFixture();
 
   // Advances one frame: timers, tweens, listeners, sprites.
