@@ -115,6 +115,13 @@ void LevelDriver::nextAttempt(const Flight& last) {
     restart();
 }
 
+Flight LevelDriver::enterWaitAndShoot(double waitMs, Pull pull, double maxFlightMs) {
+  restart();
+  harness_->runFor(waitMs);
+  shoot(pull);
+  return fly(maxFlightMs);
+}
+
 void LevelDriver::shoot(Pull pull, int touchId) {
   const engine::Point at = foodPlace();
   harness_->touch(engine::TouchPhase::Began, at.x, at.y, touchId);
@@ -139,8 +146,8 @@ Flight LevelDriver::fly(double maxMs) {
   const engine::Handle<engine::DisplayObject> foodObject(stage.findByName("player"));
   std::array<engine::Handle<engine::DisplayObject>, 3> coins;
   for (int i = 0; i < 3; ++i) coins[i] = stage.findByName("coin" + std::to_string(i + 1));
-  auto* creature = object("finish");
-  const engine::Point target{creature->x, creature->y};
+  // Followed frame by frame: on some levels the morp moves.
+  const engine::Handle<engine::DisplayObject> creature(stage.findByName("finish"));
   f.closestToCreature = 1e9;
   std::array<bool, 3> shown = coinsShown();
   const double end = harness_->now() + maxMs;
@@ -156,7 +163,7 @@ Flight LevelDriver::fly(double maxMs) {
       f.outcome = Outcome::Won;
       break;
     }
-    f.closestToCreature = std::min(f.closestToCreature, std::hypot(p->x - target.x, p->y - target.y));
+    if (auto* c = creature.get()) f.closestToCreature = std::min(f.closestToCreature, std::hypot(p->x - c->x, p->y - c->y));
     if (shell::game().lives != lives) {
       f.outcome = Outcome::LifeLost;
       break;

@@ -51,7 +51,7 @@ enum class Outcome { Won, LifeLost, Undecided };
 struct Flight {
   Outcome outcome = Outcome::Undecided;
   double endMs = 0;             // the frame that decided it
-  double closestToCreature = 0; // the food's nearest pass at the morp, centre to centre
+  double closestToCreature = 0; // the food's nearest pass at the morp, where the morp is at each frame
   // The coins that went from shown to hidden during the flight, in that order, as the display shows them.
   std::vector<std::string> coinsTaken;
 };
@@ -84,6 +84,9 @@ public:
   void shoot(Pull pull, int touchId = 0);
   // Frames until the attempt is won or a life is lost, at most `maxMs` of flight.
   Flight fly(double maxMs = 8000);
+  // The level entered afresh and left to settle, `waitMs` more, then a shot: where things move, the same
+  // call gives the same flight.
+  Flight enterWaitAndShoot(double waitMs, Pull pull, double maxFlightMs = 8000);
   // Whether each of coin1, coin2 and coin3 is shown (alpha above 0).
   std::array<bool, 3> coinsShown();
 
