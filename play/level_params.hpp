@@ -27,6 +27,7 @@ struct Wall {
   std::string fill = "wall.png";
   engine::Point fillScale{1, 1};
   engine::Point fillOffset{0, 0};
+  bool fillTurned = false;  // the fill's image turned 90 degrees clockwise in each copy
   std::optional<engine::Color> stroke = kGreenStroke;  // 1 unit wide; none leaves the wall unstroked
   std::string myName = "bounce-wall";
   engine::BodyType body = engine::BodyType::Static;

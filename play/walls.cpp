@@ -27,7 +27,7 @@ std::shared_ptr<engine::Rect> makeWall(engine::Group& view, const Wall& wall) {
   rect->y = wall.place.y;
   rect->rotation = wall.rotation;
   rect->imageFill = engine::ImageFill{rt.resources().image(wall.fill), wall.fillScale.x, wall.fillScale.y,
-                                      wall.fillOffset.x, wall.fillOffset.y};
+                                      wall.fillOffset.x, wall.fillOffset.y, wall.fillTurned};
   if (wall.stroke) {
     rect->strokeWidth = 1;
     rect->stroke = *wall.stroke;

@@ -215,6 +215,22 @@ TEST(DisplayTree, RepeatingFillTilesTheRectangle) {
   for (const auto& p : probes) EXPECT_EQ(f.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
+// The same tiles with the image turned clockwise in each: its top-left red square now lies at the tile's
+// top-right, and the blue square below it.
+TEST(DisplayTree, QuarterTurnedFillTurnsTheImageInEachTile) {
+  SheetFiles files;
+  DisplayFixture f(40, 40, 1.0, files.dir.string());
+  auto r = f.display.newRect(nullptr, 0, 0, 40, 20);
+  r->anchorX = r->anchorY = 0;
+  r->imageFill = ImageFill{f.resources.image("sheet.png"), 0.5, 0.5, 0, 0, true};
+  struct Probe {
+    int x, y;
+    std::uint32_t colour;
+  } probes[] = {{20, 7, 0xFF0000u}, {11, 7, 0x000000u}, {26, 10, 0x0000FFu}, {22, 10, 0x000000u},
+                {0, 7, 0xFF0000u},  {20, 17, 0xFF0000u}};
+  for (const auto& p : probes) EXPECT_EQ(f.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
 TEST(Texts, MeasuredSizeGrowsWithTheText) {
   DisplayFixture f;
   auto shortText = f.display.newText(nullptr, "1", 0, 0, "DejaVu Sans", 20);

@@ -26,6 +26,7 @@ struct ImageFill {
   TexturePtr texture;
   double scaleX = 1, scaleY = 1;
   double x = 0, y = 0;
+  bool quarterTurn = false;  // each tile shows the image turned 90 degrees clockwise
 };
 
 class Rect : public DisplayObject {
