@@ -32,8 +32,10 @@ const Pinned kPinned[] = {
     // coin1 overlaps the food's start: it goes as the level begins.
     {3, 8033, {"coin1", "coin2", "coin3"}, 3, 5000},
     {4, 9633, {"coin3"}, 1, 1000},
+    {5, 7667, {"coin3"}, 1, 1000},
     {6, 8967, {"coin1", "coin2", "coin3"}, 3, 5000},
     {11, 9233, {"coin1", "coin3"}, 2, 2000},
+    {12, 8833, {"coin2", "coin1", "coin3"}, 3, 5000},
     {13, 8500, {}, 0, 0},
     {14, 7967, {"coin1", "coin3", "coin2"}, 3, 5000},
 };
