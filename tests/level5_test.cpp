@@ -92,6 +92,15 @@ TEST(Level5Layout, SixteenByNineScreen) {
   EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 800, kTolerance);
 }
 
+TEST(Level5Layout, BonusLabelBesideTheFoodGrowingRightwards) {
+  LevelDriver d(5, testing_support::withBonusRoll());
+  ASSERT_EQ(d.level().attempt()._ale, 7);
+  const ObjectPlace places[] = {{"bonusLabel", 452.5, 202.5}};
+  expectPlaces(d, places, kTolerance);
+  EXPECT_EQ(d.object("bonusLabel")->anchorX, 0);
+  EXPECT_EQ(d.object("bonusLabel")->anchorY, 0.5);
+}
+
 // In the simulator the factor is one of the width, w × 0.045 × 10 per unit of pull: 2 units already launch
 // faster than 40 do on a phone, and 30 reach the physics engine's top speed of 1800 units a second.
 TEST(Level5Play, LaunchForceByDevice) {
