@@ -17,10 +17,8 @@
 using engine::TouchPhase;
 using testing_support::Flight;
 using testing_support::Harness;
-using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::LevelDriver;
-using testing_support::levelOptions;
 using testing_support::Outcome;
 using testing_support::Pull;
 using testing_support::pullFor;

@@ -122,9 +122,9 @@ TEST(Level12Slide, OneContactSlidesBothWallsOutAndHome) {
 
 TEST(Level12Slide, EndOfTheContactStartsNoSlide) {
   LevelDriver d(12);
-  auto& stage = d.h().rt().display().stage();
-  d.level().onCollision(
-      {engine::ContactPhase::Ended, stage.findByName("player"), engine::Handle<engine::DisplayObject>(d.level().wall("cornerBlock"))});
+  const engine::Handle<engine::DisplayObject> food(d.h().rt().display().stage().findByName("player")),
+      block(d.level().wall("cornerBlock"));
+  d.level().onCollision({engine::ContactPhase::Ended, food, block});
   d.h().runFor(500);
   EXPECT_EQ(pillarX(d), kPillarHome);
   EXPECT_EQ(ledgeX(d), kLedgeHome);
@@ -173,7 +173,8 @@ TEST(Level12Slide, CornerContactPlaysGrowAndBounce) {
   auto plays = [&] {
     int n = 0;
     const std::string& log = d.h().console();
-    for (auto at = log.find("[SFX] Usamos el canal"); at != std::string::npos; at = log.find("[SFX] Usamos", at + 1)) ++n;
+    const std::string played = "[SFX] Usamos el canal";
+    for (auto at = log.find(played); at != std::string::npos; at = log.find(played, at + 1)) ++n;
     return n;
   };
   const std::vector<std::string> ledge{"ledge"};
