@@ -54,7 +54,7 @@ orientation::Orientation orientation::current() { return g_records.orientation; 
 void orientation::turnTo(Orientation o) {
   const auto from = uprightAngle(g_records.orientation), to = uprightAngle(o);
   g_records.orientation = o;
-  // The screen turns back by what the device turned, so that it stays upright.
+  // As the screen sees it: turning by minus this much brings it to the new way up.
   const double angle = from && to ? *from - *to : 0;
   common_libs::print("[orientation] turned by", angle);
   const auto listeners = g_records.listeners;  // a listener may remove itself

@@ -21,7 +21,7 @@ public:
 
   // The angle wingame last took from the device, kept from one visit to the next.
   static double lastRotation();
-  static void resetLastRotation();
+  static void resetLastRotation();  // tests: a fresh run
 
 private:
   void followOrientation();

@@ -328,7 +328,8 @@ TEST(LegacyWingame, TurnsWithTheDevice) {
   OldScreen s;
   legacy::orientation::turnTo(Orientation::FaceUp);
   s.enter("wingame");
-  auto* group = s.object("wingame");
+  // Held here, so that it can still be looked at once the screen has gone.
+  const std::shared_ptr<engine::DisplayObject> group = s.rt().scenes().current()->view().findByName("wingame");
   ASSERT_NE(group, nullptr);
   EXPECT_DOUBLE_EQ(group->rotation, 0) << "face up on the first visit";
 
