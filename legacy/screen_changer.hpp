@@ -17,7 +17,9 @@ public:
   ScreenModule(const ScreenModule&) = delete;
   ScreenModule& operator=(const ScreenModule&) = delete;
   // Whatever the module started on the clock ends with it.
-  virtual ~ScreenModule() { engine::core().cancelOwner(owner_); }
+  virtual ~ScreenModule() {
+    if (engine::hasCore()) engine::core().cancelOwner(owner_);
+  }
 
   // `new`: the set-up; returns the group that the library shows.
   virtual std::shared_ptr<engine::Group> newScreen() = 0;
