@@ -42,6 +42,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   cli.add_option("--dump", o.dump, "JSON state written at the end of the run");
   cli.add_option("--ads-fail", adsFail, "Make an ad path fail")->check(CLI::IsMember({"banner", "video-start", "no-video"}));
   cli.add_flag("--debug", o.debug, "Write the game's debug log");
+  cli.add_option("--scene", o.scene, "Open this scene after the start, also one that nothing leads to");
 
   ParseOutcome out;
   try {

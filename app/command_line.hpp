@@ -21,6 +21,7 @@ struct CommandLine {
   std::optional<std::string> dump;
   std::optional<std::string> adsFail;
   bool debug = false;
+  std::optional<std::string> scene;  // opened once the game has started
 };
 
 struct ParseOutcome {

@@ -1,5 +1,6 @@
 #include "app/game.hpp"
 
+#include "legacy/legacy.hpp"
 #include "play/levels.hpp"
 #include "screens/ad_services.hpp"
 #include "screens/screens.hpp"
@@ -34,7 +35,10 @@ void startGame(engine::Runtime& rt, const CommandLine& options) {
   screens::registerMenuScreens(scenes);
   screens::registerResultScreens(scenes);
   play::registerLevels(scenes);
+  legacy::registerScenes(scenes);
   startup::run({options.debug, options.seed});
+  // A way into scenes that nothing else leads to.
+  if (options.scene) scenes.gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
 }
 
 nlohmann::json gameState() {

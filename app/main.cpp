@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
   engine::Runtime rt(std::move(ro));
   rt.dumpHandler = [](const std::string& file) { app::writeDump(file, app::makeDump(engine::runtime(), app::gameState())); };
   app::startGame(rt, cl);
+  if (cl.scene && !rt.scenes().isRegistered(*cl.scene)) {
+    std::fprintf(stderr, "glomble: --scene: no scene is named \"%s\"\n", cl.scene->c_str());
+    return 2;
+  }
   int code = rt.run();
   if (cl.screenshot && !rt.screenshot(*cl.screenshot)) code = code ? code : 1;
   if (cl.dump) app::writeDump(*cl.dump, app::makeDump(rt, app::gameState()));

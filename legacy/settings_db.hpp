@@ -1,0 +1,51 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/value.hpp"
+
+struct sqlite3;
+
+// The old settings store: values by name in memory and, beside them, the table tb_settings of the SQLite
+// file "settings.db", where each setting keeps its kind: "N" number, "C" text, "B" boolean.
+namespace settings_db {
+
+// A setting's value: a number, a text or a boolean; none where there is no value.
+using Value = engine::Value;
+
+class Store {
+public:
+  // Opens (or creates) "settings.db" in the folder and makes the table. A file that can't be opened or
+  // used as a database leaves the store without one: every database call then does nothing and says so
+  // in the error log; the file is left as it was.
+  explicit Store(const std::filesystem::path& documentsFolder);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  bool hasDatabase() const { return db_ != nullptr; }
+
+  // The in-memory values; names keep their case here.
+  Value getVar(const std::string& name) const;
+  void setVar(const std::string& name, const Value& value);
+
+  // The row of the name in upper case, by its kind; none for no row, a bad row or a failure.
+  Value loadVar(const std::string& name) const;
+  // Stores the value (first set in memory), or without one the in-memory value of the name. False, and
+  // nothing stored, for no value or when the database fails.
+  bool saveVar(const std::string& name, const Value& value = {});
+
+private:
+  bool write(const std::string& upperName, const Value& value);
+  void fail(const std::string& what) const;
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, Value> values_;
+};
+
+// Upper case as the table keeps names: ASCII letters only, every other byte as it is.
+std::string upperName(const std::string& name);
+
+}  // namespace settings_db
