@@ -232,7 +232,9 @@ TEST(Level2Multi, APieceStopsTheFoodOnlyAfterAReleaseWhileItStoodOutside) {
     }
     EXPECT_EQ(shell::game().lives, 4) << "one life";
     EXPECT_EQ(m.level().bounceCount(), c.bouncesAtTheDeath);
-    if (c.outBeforeTheRelease) EXPECT_EQ(bouncesBefore, 10) << "ten bounces on the piece are still allowed";
+    if (c.outBeforeTheRelease) {
+      EXPECT_EQ(bouncesBefore, 10) << "ten bounces on the piece are still allowed";
+    }
   }
 }
 
