@@ -340,9 +340,8 @@ TEST_P(Level17Rolls, LabelAndDoubling) {
     ASSERT_EQ(missed.outcome, Outcome::LifeLost);
     // The rise starts again with the new attempt: the pinned shot's frames after the entry now count from it.
     const double restartMs = missed.endMs + 100;
-    const testing_support::TimedShot shot = testing_support::timedShot(17);
-    d.h().runUntil(restartMs + shot.endedFrame * kFrameMs);
-    d.shoot(shot.pull);
+    d.h().runUntil(restartMs + testing_support::timedShot(17).launchFrame * kFrameMs);
+    d.shoot(testing_support::shotPull(17));
     won = d.fly();
   } else {
     won = replayPinnedShot(d, 17);

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/core/clock.hpp"
-#include "engine/platform/script.hpp"
 #include "tests/support/shots.hpp"
 
 namespace testing_support {
@@ -24,41 +23,39 @@ long long msTakenBy(int frame) {
 }
 
 TimedShot timedShot(int level) {
-  const engine::ScriptParse script = engine::parseScript(readFile(shotFile(level)));
+  const std::string text = readFile(shotFile(level));
+  const engine::ScriptParse script = engine::parseScript(text);
   EXPECT_EQ(script.error, "") << "level " << level;
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+
+  using Kind = engine::ScriptEvent::Kind;
   std::optional<int> tap;
   TimedShot shot;
   for (const auto& e : script.events) {
-    using Kind = engine::ScriptEvent::Kind;
-    if (e.kind == Kind::Tap && !tap) tap = frameTaking(e.ms);
-    if (!tap) continue;
-    const int after = frameTaking(e.ms) - *tap;
-    if (e.kind == Kind::Quit) shot.quitFrame = after;
-    if (e.kind != Kind::Touch) continue;
-    switch (e.touchPhase) {
-      case engine::TouchPhase::Began:
-        shot.began = {e.x, e.y};
-        shot.beganFrame = after;
-        break;
-      case engine::TouchPhase::Moved: shot.movedFrame = after; break;
-      default:
-        shot.pull = {e.x - shot.began.x, e.y - shot.began.y};
-        shot.endedFrame = after;
-        break;
+    if (!tap) {
+      if (e.kind == Kind::Tap) tap = frameTaking(e.ms);
+      continue;
     }
+    const int after = frameTaking(e.ms) - *tap;
+    if (e.kind == Kind::Quit) {
+      shot.quitFrame = after;
+      break;
+    }
+    const std::string& line = lines.at(e.line - 1);
+    shot.events.push_back({after, e, line.substr(line.find_first_not_of(" \t", line.find_first_of(" \t")))});
+    if (e.kind == Kind::Touch && e.touchPhase == engine::TouchPhase::Ended && shot.launchFrame == 0)
+      shot.launchFrame = after;
   }
-  EXPECT_TRUE(tap && shot.endedFrame > 0 && shot.quitFrame > shot.endedFrame)
-      << "the shot of level " << level << " lacks its tap, touches or quit";
+  EXPECT_TRUE(tap && shot.launchFrame > 0 && shot.quitFrame > shot.launchFrame)
+      << "the shot of level " << level << " lacks its tap, its release or its quit";
   return shot;
 }
 
 std::string shotScriptLines(const TimedShot& shot, int entryFrame) {
-  const engine::Point to{shot.began.x + shot.pull.dx, shot.began.y + shot.pull.dy};
   std::ostringstream s;
-  s.precision(10);
-  s << msTakenBy(entryFrame + shot.beganFrame) << " touch began " << shot.began.x << ' ' << shot.began.y << '\n'
-    << msTakenBy(entryFrame + shot.movedFrame) << " touch moved " << to.x << ' ' << to.y << '\n'
-    << msTakenBy(entryFrame + shot.endedFrame) << " touch ended " << to.x << ' ' << to.y << '\n';
+  for (const TimedEvent& e : shot.events) s << msTakenBy(entryFrame + e.frame) << ' ' << e.line << '\n';
   return s.str();
 }
 
@@ -66,18 +63,15 @@ Flight replayPinnedShot(LevelDriver& d, int level, double maxFlightMs) {
   const TimedShot shot = timedShot(level);
   d.restart();
   auto& h = d.h();
-  // The driver's entry is the frame of the change of scene; each touch goes in before its frame runs.
-  auto before = [&](int frame) { h.runUntil(d.enteredAt() + frame * kFrameMs); };
-  const engine::Point to{shot.began.x + shot.pull.dx, shot.began.y + shot.pull.dy};
-  EXPECT_GE(h.now(), d.enteredAt()) << "level " << level;
-  EXPECT_LE(h.now(), d.enteredAt() + shot.beganFrame * kFrameMs + kTolerance)
-      << "the shot of level " << level << " begins before the driver has let the level settle";
-  before(shot.beganFrame);
-  h.touch(engine::TouchPhase::Began, shot.began.x, shot.began.y);
-  before(shot.movedFrame);
-  h.touch(engine::TouchPhase::Moved, to.x, to.y);
-  before(shot.endedFrame);
-  h.touch(engine::TouchPhase::Ended, to.x, to.y);
+  for (const TimedEvent& e : shot.events) {
+    // The driver's entry is the frame of the change of scene; each touch goes in before its frame runs.
+    const double due = d.enteredAt() + e.frame * kFrameMs;
+    EXPECT_LE(h.now(), due + kTolerance) << "level " << level << ": an event of the shot comes before the driver has let the level settle";
+    h.runUntil(due);
+    using Kind = engine::ScriptEvent::Kind;
+    if (e.event.kind == Kind::Touch) h.touch(e.event.touchPhase, e.event.x, e.event.y, e.event.id);
+    if (e.event.kind == Kind::Tap) h.tap(e.event.x, e.event.y);
+  }
   return d.fly(maxFlightMs);
 }
 
