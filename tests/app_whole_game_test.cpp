@@ -128,7 +128,7 @@ TEST(WholeGame, EveryLevelWonInTurnToTheFinalOverlayAndItsReset) {
   const auto winAt = askedAt(*final, "win", kLastLevel - 1);
   const auto overlayAt = askedAt(*final, "win20");
   ASSERT_TRUE(winAt && overlayAt);
-  EXPECT_NEAR(*overlayAt - *winAt, 400 + 2500, 1000.0 / 30 + 1) << "2500 ms after the win screen has faded in";
+  EXPECT_NEAR(*overlayAt - *winAt, 400 + 2500, 1) << "2500 ms after the win screen has faded in";
 
   const auto reset = run.dump("reset");
   ASSERT_TRUE(reset);

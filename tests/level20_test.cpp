@@ -297,9 +297,10 @@ TEST(Level20Win, SearchOverLaunchTimesAndPullsFindsAWinningShot) {
   const auto found = testing_support::findWinningLaunch(
       d, waits, {.minDegrees = -40, .maxDegrees = -31, .degreeStep = 3, .minLength = 105, .maxLength = 135, .lengthStep = 15});
   ASSERT_TRUE(found);
-  EXPECT_EQ(d.object("kk") != nullptr, true) << "the morp fed first";
-  EXPECT_EQ(dynamic_cast<engine::Sprite*>(d.object("finish2") ? d.object("finish2") : d.object("finish"))->sequence(),
-            "A2");
+  EXPECT_NE(d.object("kk"), nullptr) << "the morp fed first";
+  auto* ateLast = dynamic_cast<engine::Sprite*>(d.object("finish2") ? d.object("finish2") : d.object("finish"));
+  ASSERT_NE(ateLast, nullptr);
+  EXPECT_EQ(ateLast->sequence(), "A2");
 }
 
 // The pinned shot through the real result screens: the win screen, and 2500 ms after it is shown the final
@@ -315,7 +316,7 @@ TEST(Level20Win, TheWinScreenHandsOnToTheFinalOverlay) {
   ASSERT_TRUE(winAt);
   ASSERT_TRUE(overlayAt);
   // The win screen's fade takes 400 ms; its show "did" comes in the frame that ends it.
-  EXPECT_NEAR(*overlayAt - *winAt, 400 + 2500, kFrameMs + kTolerance);
+  EXPECT_NEAR(*overlayAt - *winAt, 400 + 2500, kTolerance) << *overlayAt - *winAt;
   EXPECT_EQ(h.scene(), "win");
   EXPECT_EQ(h.rt().scenes().overlayName(), "win20");
   EXPECT_EQ(shell::game().thisLevel, 20);
