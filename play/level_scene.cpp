@@ -70,15 +70,31 @@ void LevelScene::makePiece(Piece piece, engine::Group& view) {
 }
 
 void LevelScene::makeCreature(engine::Group& view) {
-  auto creature = sheets::newSprite(&view, sheets::imageSheet(sheets::morp2()), sheets::kCreature);
-  creature->setSize(0.1 * frame_.h, 0.1 * frame_.h);
-  creature->xScale = creature->yScale = frame_.uiScale;
-  const engine::Point place = params_.creaturePlace(frame_);
-  creature->x = place.x;
-  creature->y = place.y;
+  auto creature = newMorp(view, params_.creaturePlace(frame_));
   creature->alpha = params_.creatureAlpha;
   creature->name = "finish";
   finishCircle = creature;
+}
+
+std::shared_ptr<engine::Sprite> LevelScene::newMorp(engine::Group& view, engine::Point place) const {
+  auto morp = sheets::newSprite(&view, sheets::imageSheet(sheets::morp2()), sheets::kCreature);
+  morp->setSize(0.1 * frame_.h, 0.1 * frame_.h);
+  morp->xScale = morp->yScale = frame_.uiScale;
+  morp->x = place.x;
+  morp->y = place.y;
+  return morp;
+}
+
+engine::BodyOptions LevelScene::morpBody() const {
+  engine::BodyOptions body;
+  body.type = params_.creatureBody;
+  body.density = 1;
+  body.friction = 0.3;
+  body.bounce = 0.2;
+  body.radius = 0.05 * frame_.contentHeight;
+  body.isSensor = true;
+  if (params_.creatureWallFilter) body.filter = shell::game().wallCollisionFilter;
+  return body;
 }
 
 void LevelScene::makeFloorSensor(engine::Group& view) {
@@ -249,15 +265,7 @@ void LevelScene::addBodies() {
     o.filter = g.coinCollisionFilter;
     physics.addBody(coins_[i].lock(), o);
   }
-  engine::BodyOptions creature;
-  creature.type = params_.creatureBody;
-  creature.density = 1;
-  creature.friction = 0.3;
-  creature.bounce = 0.2;
-  creature.radius = 0.05 * contentHeight;
-  creature.isSensor = true;
-  if (params_.creatureWallFilter) creature.filter = g.wallCollisionFilter;
-  physics.addBody(finishCircle.lock(), creature);
+  physics.addBody(finishCircle.lock(), morpBody());
   for (const ExtraCreature& extra : extraCreatures_) physics.addBody(extra.sprite.lock(), extra.body);
 
   engine::BodyOptions floor;
@@ -356,17 +364,22 @@ void LevelScene::onStart() {
     tween(finishCircle, {{engine::Prop::Alpha, 1.0}}, over(1000));
     pendingCountUp = after(1000, [this] { startCountUp(); });
     riseWall();
-    std::weak_ptr<int> alive = alive_;
-    sfx::playEffect(sfx::effects().growSound, [this, alive](int, bool completed) {
-      if (completed && !alive.expired() && !cleaned_) sfx::playEffect(comida);
-    });
+    playGrowThenFoodSound();
   }
   levelStart();
   fadeBonusLabel();
 }
 
+void LevelScene::playGrowThenFoodSound() {
+  std::weak_ptr<int> alive = alive_;
+  sfx::playEffect(sfx::effects().growSound, [this, alive](int, bool completed) {
+    if (completed && !alive.expired() && !cleaned_) sfx::playEffect(comida);
+  });
+}
+
+// A label made by the roll of create shows only if the latest roll is a seven too.
 void LevelScene::fadeBonusLabel() {
-  if (!bonusLabel) return;
+  if (!bonusLabel || attempt_._ale != 7) return;
   tween(bonusLabel, {{engine::Prop::Alpha, 1.0}}, over(2500, [this] {
           tween(bonusLabel, {{engine::Prop::Alpha, 0.0}}, over(1500, [this] { bonusLabel.remove(); }));
         }));

@@ -109,6 +109,11 @@ protected:
   void rollBonus();
   // borra1's steps on a creature: its after-meal sequence, and the hand-off to "win" 2000 ms later.
   void afterMeal(engine::Sprite* creature);
+  // A morp like the level's own, waiting at `place` (its name and alpha are the caller's), and its body.
+  std::shared_ptr<engine::Sprite> newMorp(engine::Group& view, engine::Point place) const;
+  engine::BodyOptions morpBody() const;
+  // The grow sound, and the food's sound once it has played to its end.
+  void playGrowThenFoodSound();
 
   engine::Sprite* creature() const { return finishCircle.get(); }
   const engine::Handle<engine::Sprite>& creatureHandle() const { return finishCircle; }

@@ -38,6 +38,8 @@ const Pinned kPinned[] = {
     {12, 8833, {"coin2", "coin1", "coin3"}, 3, 5000},
     {13, 8500, {}, 0, 0},
     {14, 7967, {"coin1", "coin3", "coin2"}, 3, 5000},
+    {17, 8567, {"coin1", "coin2", "coin3"}, 3, 5000},
+    {20, 8867, {"coin1", "coin3"}, 2, 2000},
 };
 
 class PinnedShot : public testing::TestWithParam<Pinned> {};
