@@ -132,7 +132,7 @@ void Ads::showBanner(Network& net, double x, double y) {
   strip->stroke = kBannerEdgeColor;
   strip->strokeWidth = 2;
   auto text = display_.newText(banner.get(), "Ad · " + net.name, x + kBannerWidth / 2, y + kBannerHeight / 2,
-                               kSystemFont, kBannerHeight * 0.45);
+                               systemFont(), kBannerHeight * 0.45);
   text->color = kBannerTextColor;
   banner_ = banner;
   post(net.name, "shown");
@@ -153,10 +153,10 @@ void Ads::showVideo(Network& net, bool backKeyCloses) {
   auto card = display_.newGroup(&display_.systemLayer());
   card->name = "adVideo";
   display_.newRect(card.get(), width_ / 2, height_ / 2, width_, height_)->fill = kVideoColor;
-  auto caption = display_.newText(card.get(), "Reward video · " + net.name, width_ / 2, height_ * 0.35, kSystemFont, 40);
+  auto caption = display_.newText(card.get(), "Reward video · " + net.name, width_ / 2, height_ * 0.35, systemFont(), 40);
   caption->color = kVideoTextColor;
   auto countdown = display_.newText(card.get(), std::to_string(kVideoSeconds), width_ / 2, height_ * 0.55,
-                                    kSystemFont, 120);
+                                    systemFont(), 120);
   countdown->name = "adVideoCountdown";
   countdown->color = kVideoTextColor;
   auto close = newSystemButton(display_, input_, *card, "Close", width_ - 110, 60, 160, 64, [this] { endVideo(false); });
