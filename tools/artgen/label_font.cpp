@@ -40,6 +40,7 @@ void chooseLabelFont(const std::filesystem::path& fontsDir) {
 const LabelFont& labelFont() { return chosen; }
 
 void writeLabelFontRecord(const std::filesystem::path& outDir) {
+  std::filesystem::create_directories(outDir);
   std::ofstream out(outDir / "label_font.txt");
   out << chosen.family << '\n';
   if (!out) throw std::runtime_error("cannot write " + (outDir / "label_font.txt").string());
