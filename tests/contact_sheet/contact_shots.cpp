@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct Shot {
   std::string name;
   std::function<void(Harness&)> play;  // brings the game to what the picture shows
   std::map<std::string, std::string> files{};
+  std::optional<std::string> adsFail{};
 };
 
 void enter(Harness& h, const std::string& scene, engine::Effect effect = engine::Effect::Fade) {
@@ -100,10 +103,13 @@ std::vector<Shot> shots() {
        }},
       {"lose-alert", [](Harness& h) {
          lose(h);
-         const engine::Point rate = centreOf(h, "rate_us");
-         h.tap(rate.x, rate.y);
+         // A second video today, and none to be had.
+         std::ofstream(h.dataDir() / "video.fecha") << h.rt().wallClock().todayText();
+         std::ofstream(h.dataDir() / "video.num") << 1;
+         const engine::Point watch = centreOf(h, "watch");
+         h.tap(watch.x, watch.y);
          h.runFor(200);
-       }, {{"rate.data", "SI"}}},
+       }, {}, "no-video"},
   };
   for (int level : play::levelNumbers()) {
     const std::string name = "level" + std::to_string(level);
@@ -135,6 +141,7 @@ int main(int argc, char** argv) {
     o.content.reset();
     o.window = {width, height};
     o.files = shot.files;
+    o.adsFail = shot.adsFail;
     Harness h(o);
     shot.play(h);
     char prefix[16];

@@ -113,8 +113,8 @@ void losePanel(cairo_t* cr, double w, double h) {
   card::ribbon(cr, w / 2, 40, 300, 56, palette::red, "Out of lives!");
   // The balance is centred a little right of the panel's middle and stands higher or lower with the screen's
   // shape; the coin beside its field balances the pair on the panel.
-  constexpr double kFieldLeft = 186, kFieldRight = 308, kFieldTop = 94, kFieldBottom = 138;
-  text(cr, label("Your credits", (kFieldLeft + kFieldRight) / 2, 84, 15));
+  constexpr double kFieldLeft = 186, kFieldRight = 308, kFieldTop = 92, kFieldBottom = 136;
+  text(cr, label("Your credits", (kFieldLeft + kFieldRight) / 2, 82, 15));
   card::well(cr, kFieldLeft, kFieldTop, kFieldRight - kFieldLeft, kFieldBottom - kFieldTop);
   icons::coinShape(cr, kFieldLeft - 26, (kFieldTop + kFieldBottom) / 2, 34);
   struct Offer {
