@@ -213,7 +213,12 @@ void LevelScene::makeLevelLabel(engine::Group& view) {
 }
 
 void LevelScene::show(engine::Phase phase, const engine::ValueMap&) {
-  if (phase != engine::Phase::Will) return;
+  if (phase == engine::Phase::Did) {
+    onScreen_ = true;
+    for (auto* text : {livesText.get(), livesTextShadow.get()})
+      if (text) text->isVisible = true;
+    return;
+  }
   food->touch = [this](const engine::TouchEvent& e) { return cueShot(e); };
   addCollisionListener();
   moversHandler = onEnterFrame([this] { updateMovers(); });
@@ -321,6 +326,8 @@ void LevelScene::makeLivesText() {
   const functions::ShadowedText t = functions::createTextWithShadow(g.lives, x, y, g.fontName, 20 * s, 1);
   for (const auto& text : {t.text, t.shadow}) {
     if (auto* p = text.get()) {
+      // Above the view, it would show over the black of the transition before the level does.
+      p->isVisible = onScreen_;
       p->anchorX = params_.livesTextAnchor.x;
       p->anchorY = params_.livesTextAnchor.y;
     }

@@ -201,6 +201,7 @@ private:
 
   bool pendingDeathTookLife_ = false;
   bool cleaned_ = false;
+  bool onScreen_ = false;  // the entry transition has ended: the lives text may show
   bool handingOff_ = false;
   // Lets a sound's completion, which may come after the level is gone, know whether it still is.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -83,8 +83,13 @@ void Lose::create(engine::Group& view, const engine::ValueMap&) {
 }
 
 void Lose::show(engine::Phase phase, const engine::ValueMap& params) {
-  if (phase != engine::Phase::Will) return;
+  // The credits above the view wait for the screen's fade to end.
+  if (phase == engine::Phase::Did) {
+    results::setVisible(scoreText_, true);
+    return;
+  }
   prepareLoseScreen();
+  results::setVisible(scoreText_, false);
   if (engine::asFlag(engine::lookup(params, "backFromVideo"))) {
     setScoreAlpha(0);
     runSequence(videoMessage_, [this] {

@@ -43,6 +43,11 @@ void removeText(functions::ShadowedText& text) {
   text.shadow.remove();
 }
 
+void setVisible(const functions::ShadowedText& text, bool visible) {
+  for (engine::Text* obj : {text.text.get(), text.shadow.get()})
+    if (obj) obj->isVisible = visible;
+}
+
 void moveText(const functions::ShadowedText& text, double dx, double dy) {
   for (engine::Text* obj : {text.text.get(), text.shadow.get()}) {
     obj->x += dx;

@@ -31,6 +31,8 @@ std::shared_ptr<engine::Image> newScaledImage(engine::Group* parent, const std::
 bool isShortTablet();
 
 void removeText(functions::ShadowedText& text);
+// The texts kept above a view show only once their scene has come in, never over the scene going out.
+void setVisible(const functions::ShadowedText& text, bool visible);
 // Moves the text and its shadow alike.
 void moveText(const functions::ShadowedText& text, double dx, double dy);
 // "NAME" and "NAMEShadow", the names the game's texts are known by.

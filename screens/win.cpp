@@ -51,8 +51,10 @@ void Win::show(engine::Phase phase, const engine::ValueMap&) {
     prepareWinScreen();
     engine::runtime().scenes().removePreviousScene();
     showLivesIcons();
+    setResultsVisible(false);
     return;
   }
+  setResultsVisible(true);
   if (results::thisLevel() != results::kLastLevel) return;
   win20Delay_ = after(2500, [this] {
     clean();
@@ -104,6 +106,12 @@ void Win::showLivesIcons() {
     icon->name = i < lit ? "lifeOn" : "lifeOff";
     livesIcons_.emplace_back(icon);
   }
+}
+
+void Win::setResultsVisible(bool visible) {
+  for (const auto* text : {&scoreText_, &timeText_, &livesText_}) results::setVisible(*text, visible);
+  for (auto& icon : livesIcons_)
+    if (auto* i = icon.get()) i->isVisible = visible;
 }
 
 void Win::clearLivesIcons() {

@@ -34,6 +34,8 @@ private:
   void prepareWinScreen();
   void showLivesIcons();
   void clearLivesIcons();
+  // The texts and icons above the view wait for the screen's fade to end.
+  void setResultsVisible(bool visible);
   void clean();
 
   double w_ = 0, h_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/platform/runtime.hpp"
+#include "engine/platform/system_font.hpp"
 #include "shell/common_libs.hpp"
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
@@ -116,7 +117,7 @@ void run(const Options& options) {
   rt.native().hideStatusBar();
   g.modo_debug = false;
   if (options.debug) g.modo_debug = true;
-  g.fontName = profile.isSimulator ? kSystemFont : "Fredoka One";
+  g.fontName = profile.isSimulator ? engine::systemFont() : "Fredoka One";
 
   const engine::Screen& s = rt.screen();
   common_libs::print(info.modelName);

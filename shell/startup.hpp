@@ -18,7 +18,4 @@ void startGame();
 void startAudio();
 void logMemory();
 
-// The system font the desktop simulator uses.
-inline constexpr const char* kSystemFont = "DejaVu Sans";
-
 }  // namespace startup

@@ -242,12 +242,13 @@ TEST(Window, TheRealBinaryDrawsInAWindowUnderXvfb) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path windowShot = scratch("window.png"), headlessShot = scratch("headless.png");
   fs::remove(windowShot);
-  const std::string script = writeScript("window.txt", "1500 screenshot " + windowShot.string() + "\n1600 quit\n");
+  // The menu stands on screen by then (the splash's fade to it leaves the screen black for a moment).
+  const std::string script = writeScript("window.txt", "2500 screenshot " + windowShot.string() + "\n2600 quit\n");
   const ProgramRun r = runGlomble("--seed 3 --data-dir " + scratch("data-w").string() + " --window 1280x720 --script " + script,
                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(fs::exists(windowShot)) << r.output;
-  const std::string headless = writeScript("headless.txt", "1500 screenshot " + headlessShot.string() + "\n1600 quit\n");
+  const std::string headless = writeScript("headless.txt", "2500 screenshot " + headlessShot.string() + "\n2600 quit\n");
   ASSERT_EQ(runGlomble("--headless --seed 3 --data-dir " + scratch("data-h").string() + " --window 1280x720 --script " +
                        headless).exitCode, 0);
   EXPECT_FALSE(isBlank(windowShot));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio.hpp"
+#include "engine/audio/limiter.hpp"
 #include "engine/audio/sound_length.hpp"
 #include "engine/core/core.hpp"
 #include "engine/core/log.hpp"
@@ -399,3 +402,55 @@ TEST_F(VirtualMixer, InARunASoundCountsFromTheFrameItWasStartedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stereo frames of a sine at `amplitude`, the same on both sides.
+std::vector<float> tone(double amplitude, double seconds, double hz = 440) {
+  std::vector<float> out;
+  for (int f = 0; f < static_cast<int>(seconds * 44100); ++f) {
+    const auto s = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * f / 44100));
+    out.push_back(s);
+    out.push_back(s);
+  }
+  return out;
+}
+
+float peakOf(const std::vector<float>& pcm, std::size_t from = 0) {
+  float top = 0;
+  for (std::size_t i = from; i < pcm.size(); ++i) top = std::max(top, std::abs(pcm[i]));
+  return top;
+}
+
+}  // namespace
+
+TEST(MixLimiter, PassesAQuietMixUntouchedOnlyLate) {
+  const std::vector<float> in = tone(0.5, 0.2);
+  std::vector<float> out = in;
+  engine::Limiter limiter(2, 44100);
+  limiter.process(out.data(), out.size());
+  const std::size_t lag = 2 * (engine::Limiter::kLookAheadFrames + 1);
+  for (std::size_t i = lag; i < out.size(); ++i) ASSERT_EQ(out[i], in[i - lag]) << "sample " << i;
+  EXPECT_EQ(limiter.gain(), 1.0f);
+}
+
+TEST(MixLimiter, KeepsASuddenPeakUnderTheCeilingAndRecoversAfterIt) {
+  // Quiet, a burst far over full scale, quiet again; in blocks of the device's size.
+  std::vector<float> mix = tone(0.3, 1.0);
+  const std::vector<float> burst = tone(3.0, 0.05, 1000);
+  mix.insert(mix.begin() + 2 * 44100 / 4, burst.begin(), burst.end());
+  engine::Limiter limiter(2, 44100);
+  for (std::size_t at = 0; at < mix.size(); at += 2048) limiter.process(mix.data() + at, std::min<std::size_t>(2048, mix.size() - at));
+  EXPECT_LE(peakOf(mix), engine::Limiter::kCeiling);
+  EXPECT_GT(peakOf(mix), 0.9f * engine::Limiter::kCeiling) << "turned down only as far as needed";
+  EXPECT_GT(limiter.gain(), 0.95f) << "back up within its release";
+}
+
+TEST(MixLimiter, MonoFramesAndSilenceAreFine) {
+  std::vector<float> mono(1000, 0.0f);
+  mono[500] = 4.0f;
+  engine::Limiter limiter(1, 44100);
+  limiter.process(mono.data(), mono.size());
+  EXPECT_LE(peakOf(mono), engine::Limiter::kCeiling);
+  EXPECT_NEAR(mono[500 + engine::Limiter::kLookAheadFrames + 1], engine::Limiter::kCeiling, 1e-6);
+}

@@ -141,9 +141,18 @@ TEST(StartUp, ADirectoryInAValueFilesPlaceDoesNotStopTheStart) {
   EXPECT_EQ(h.scene(), "splash");
 }
 
-TEST(StartUp, SimulatorUsesTheSystemFontAndDebugStaysOff) {
+// The art's words were drawn in the desktop's system font, so the numbers drawn over them match.
+std::string labelFont() {
+  std::ifstream in(std::string(GLOMBLE_TEST_ASSET_DIR) + "/label_font.txt");
+  std::string family;
+  std::getline(in, family);
+  return family;
+}
+
+TEST(StartUp, SimulatorUsesTheSystemFontTheArtIsLabelledInAndDebugStaysOff) {
   Harness h(withMenuStandIn());
-  EXPECT_EQ(shell::game().fontName, "DejaVu Sans");
+  ASSERT_NE(labelFont(), "");
+  EXPECT_EQ(shell::game().fontName, labelFont());
   EXPECT_FALSE(shell::game().modo_debug);
   EXPECT_EQ(h.console(), "");
   HarnessOptions o = withMenuStandIn();

@@ -109,9 +109,10 @@ TEST_P(SoundAsset, DecodesToAPlausibleLength) {
 TEST_P(SoundAsset, IsNeitherClippedNorQuiet) {
   const Decoded sound = decode(GetParam());
   ASSERT_FALSE(sound.samples.empty());
-  EXPECT_LT(sound.peak(), 32767) << "clipped";
-  // Normalised near full scale: a sound that came out far quieter lost most of its recipe.
-  EXPECT_GT(sound.peak(), 32767 / 4);
+  // At most about 6 dB under full scale (MP3 may overshoot a little), so that effects over the music leave
+  // headroom; and not far quieter, or the sound lost most of its recipe.
+  EXPECT_LT(sound.peak(), 32767 * 0.56) << "no headroom";
+  EXPECT_GT(sound.peak(), 32767 / 8);
   EXPECT_GT(sound.rms(0, sound.samples.size()), 10 * kSilentRms);
 }
 

@@ -2,9 +2,11 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/channel_mixer.hpp"
+#include "engine/audio/limiter.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -34,9 +36,19 @@ public:
   MixerAudio() {
     Mix_AllocateChannels(kChannels);
     for (int c = 1; c <= kChannels; ++c) applyGain(c, gain(c));
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    // Float samples are summed without clamping; the limiter then keeps the sum under full scale.
+    if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_F32SYS) {
+      limiter_ = std::make_unique<Limiter>(channels, rate);
+      Mix_SetPostMix(&MixerAudio::limit, limiter_.get());
+    } else {
+      logInfo("the audio device is not float: the mix is clamped, not limited");
+    }
   }
 
   ~MixerAudio() override {
+    Mix_SetPostMix(nullptr, nullptr);
     // Callbacks of what still plays are dropped: the game is going away.
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -121,7 +133,13 @@ private:
     if (streamOn(channel)) Mix_VolumeMusic(mixVolume(g));
   }
 
+  // On the audio thread, which alone touches the limiter once it is installed.
+  static void limit(void* limiter, Uint8* stream, int bytes) {
+    static_cast<Limiter*>(limiter)->process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+  }
+
   std::vector<std::weak_ptr<MixerSound>> loaded_;
+  std::unique_ptr<Limiter> limiter_;
 };
 
 }  // namespace
@@ -132,7 +150,7 @@ std::unique_ptr<Audio> makeMixerAudio() {
     return makeVirtualAudio();
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(Audio::kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(Audio::kRate, AUDIO_F32SYS, 2, 1024) != 0 && Mix_OpenAudio(Audio::kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     logInfo(std::string("no audio device, the game runs silent: ") + Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

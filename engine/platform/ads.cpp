@@ -1,5 +1,7 @@
 #include "engine/platform/ads.hpp"
 
+#include <algorithm>
+
 #include "engine/core/core.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/dialogs.hpp"
@@ -116,13 +118,40 @@ bool Ads::isAvailable(const std::string& kind) const {
 
 void Ads::hide() { banner_.remove(); }
 
+namespace {
+
+// The banner lies over the scenes and goes dark with them: while a scene fades out and the next fades in, it
+// is drawn as bright as the brightest scene view, so it never shines alone on a black screen.
+class SceneLitGroup final : public Group {
+public:
+  explicit SceneLitGroup(const Group& scenes) : scenes_(scenes) {}
+
+  void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const override {
+    Group::draw(r, parentToScreen, parentAlpha * brightness());
+  }
+
+private:
+  double brightness() const {
+    if (scenes_.numChildren() == 0) return 1;
+    double brightest = 0;
+    for (const auto& view : scenes_.children())
+      if (view->isVisible) brightest = std::max(brightest, std::clamp(view->alpha, 0.0, 1.0));
+    return brightest;
+  }
+
+  const Group& scenes_;
+};
+
+}  // namespace
+
 void Ads::showBanner(Network& net, double x, double y) {
   banner_.remove();
   if (failure_ == AdsFailure::Banner) {
     post(net.name, "failed", true);
     return;
   }
-  auto banner = display_.newGroup(&display_.systemLayer());
+  auto banner = std::shared_ptr<Group>(new SceneLitGroup(display_.sceneLayer()));
+  display_.systemLayer().insert(banner);
   // Dialogs and videos come up above the banner, whenever it was shown.
   banner->toBack();
   banner->name = "adBanner";
@@ -132,7 +161,7 @@ void Ads::showBanner(Network& net, double x, double y) {
   strip->stroke = kBannerEdgeColor;
   strip->strokeWidth = 2;
   auto text = display_.newText(banner.get(), "Ad · " + net.name, x + kBannerWidth / 2, y + kBannerHeight / 2,
-                               kSystemFont, kBannerHeight * 0.45);
+                               systemFont(), kBannerHeight * 0.45);
   text->color = kBannerTextColor;
   banner_ = banner;
   post(net.name, "shown");
@@ -153,10 +182,10 @@ void Ads::showVideo(Network& net, bool backKeyCloses) {
   auto card = display_.newGroup(&display_.systemLayer());
   card->name = "adVideo";
   display_.newRect(card.get(), width_ / 2, height_ / 2, width_, height_)->fill = kVideoColor;
-  auto caption = display_.newText(card.get(), "Reward video · " + net.name, width_ / 2, height_ * 0.35, kSystemFont, 40);
+  auto caption = display_.newText(card.get(), "Reward video · " + net.name, width_ / 2, height_ * 0.35, systemFont(), 40);
   caption->color = kVideoTextColor;
   auto countdown = display_.newText(card.get(), std::to_string(kVideoSeconds), width_ / 2, height_ * 0.55,
-                                    kSystemFont, 120);
+                                    systemFont(), 120);
   countdown->name = "adVideoCountdown";
   countdown->color = kVideoTextColor;
   auto close = newSystemButton(display_, input_, *card, "Close", width_ - 110, 60, 160, 64, [this] { endVideo(false); });

@@ -38,7 +38,7 @@ std::vector<std::string> wrapLines(Resources& res, const std::string& text, doub
     std::string word, line;
     while (words >> word) {
       std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && res.measure(kSystemFont, size, candidate).first > maxWidth) {
+      if (!line.empty() && res.measure(systemFont(), size, candidate).first > maxWidth) {
         lines.push_back(line);
         line = word;
       } else {
@@ -56,7 +56,7 @@ std::shared_ptr<Rect> newSystemButton(Display& display, Input& input, Group& par
                                       double x, double y, double w, double h, std::function<void()> onClick) {
   auto button = display.newRect(&parent, x, y, w, h);
   button->fill = kButtonColor;
-  auto text = display.newText(&parent, label, x, y, kSystemFont, h * 0.44);
+  auto text = display.newText(&parent, label, x, y, systemFont(), h * 0.44);
   text->color = kLabelColor;
   fitWithin(*text, w - h * 0.3);
   button->touch = [&input, onClick = std::move(onClick)](const TouchEvent& ev) {
@@ -97,8 +97,8 @@ void Dialogs::open(Alert alert) {
   const double panelW = std::min(kPanelMaxWidth, width_ * kPanelWidthShare);
   const double innerW = panelW - 2 * kPadding;
   const auto lines = wrapLines(res, alert.message, kMessageSize, innerW);
-  const double titleH = res.measure(kSystemFont, kTitleSize, alert.title).second;
-  const double lineH = res.measure(kSystemFont, kMessageSize, "").second;
+  const double titleH = res.measure(systemFont(), kTitleSize, alert.title).second;
+  const double lineH = res.measure(systemFont(), kMessageSize, "").second;
   const double panelH = kPadding + titleH + kTitleGap + static_cast<double>(lines.size()) * lineH + kMessageGap +
                         kButtonHeight + kPadding;
   const double cx = width_ / 2, cy = height_ / 2;
@@ -112,13 +112,13 @@ void Dialogs::open(Alert alert) {
   panel->strokeWidth = 2;
 
   double y = cy - panelH / 2 + kPadding;
-  auto title = display_.newText(layer.get(), alert.title, cx, y + titleH / 2, kSystemFont, kTitleSize);
+  auto title = display_.newText(layer.get(), alert.title, cx, y + titleH / 2, systemFont(), kTitleSize);
   title->name = "alertTitle";
   title->color = kTitleColor;
   fitWithin(*title, innerW);
   y += titleH + kTitleGap;
   for (const auto& line : lines) {
-    auto text = display_.newText(layer.get(), line, cx, y + lineH / 2, kSystemFont, kMessageSize);
+    auto text = display_.newText(layer.get(), line, cx, y + lineH / 2, systemFont(), kMessageSize);
     text->name = "alertMessage";
     text->color = kMessageColor;
     fitWithin(*text, innerW);

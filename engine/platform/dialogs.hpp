@@ -8,11 +8,9 @@
 
 #include "engine/display/display.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/system_font.hpp"
 
 namespace engine {
-
-// The font of everything the engine draws itself (dialogs, ads).
-inline constexpr const char* kSystemFont = "DejaVu Sans";
 
 // A labelled button of the engine's own screens: a click is a touch that ends inside it.
 // Its label is fitted into it; the rectangle is returned so callers can name and place it.

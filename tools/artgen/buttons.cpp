@@ -75,9 +75,24 @@ void offerButton(cairo_t* cr, double w, double h, Rgb base, const Glyph& glyph, 
             .outline = h * 0.05, .outlineColor = palette::ink, .maxWidth = w - h * 0.95});
 }
 
-void heartGlyph(cairo_t* cr, double cx, double cy, double s, Rgb) { icons::heartShape(cr, cx, cy, s); }
+// The small offers (rate, watch): the word alone, as large as the button holds; locked, a padlock before it.
+void smallOfferButton(cairo_t* cr, double w, double h, Rgb base, std::string_view word, Look look) {
+  const double depth = h * 0.12;
+  const FaceShape shape = [w, h, depth](cairo_t* c, double dy) {
+    roundedRect(c, 1.5, 1.5 + depth / 2 + dy, w - 3, h - 3 - depth, (h - 3 - depth) / 2);
+  };
+  const double dy = buttonFace(cr, shape, base, look, depth);
+  const double cy = h / 2 + dy - depth / 4;
+  double left = h * 0.35;
+  if (look == Look::locked) {
+    icons::padlock(cr, h * 0.55, cy, h * 0.55);
+    left = h * 0.9;
+  }
+  text(cr, {.content = word, .x = (left + w - h * 0.35) / 2, .y = cy, .size = h * 0.6, .fill = inkOf(look),
+            .outline = h * 0.07, .outlineColor = palette::ink, .maxWidth = w - left - h * 0.35});
+}
 
-void starGlyph(cairo_t* cr, double cx, double cy, double s, Rgb) { icons::starShape(cr, cx, cy, s * 1.1); }
+void heartGlyph(cairo_t* cr, double cx, double cy, double s, Rgb) { icons::heartShape(cr, cx, cy, s); }
 
 }  // namespace
 
@@ -123,12 +138,20 @@ void addButtons(Gallery& g) {
   const Worded offers[] = {
       {"skip_level", palette::orange, icons::skipArrows, "Skip"},
       {"get_5_lives", palette::pink, heartGlyph, "+5"},
-      {"rate_us", palette::teal, starGlyph, "Rate"},
-      {"watch", palette::purple, icons::videoCamera, "Watch"},
   };
   for (const Worded& b : offers) {
     addLooks(g, b.stem, lockable, [b](cairo_t* cr, double w, double h, Look look) {
       offerButton(cr, w, h, b.base, b.glyph, b.word, look);
+    });
+  }
+  struct Small {
+    const char* stem;
+    Rgb base;
+    const char* word;
+  };
+  for (const Small& b : {Small{"rate_us", palette::teal, "Rate"}, Small{"watch", palette::purple, "Watch"}}) {
+    addLooks(g, b.stem, lockable, [b](cairo_t* cr, double w, double h, Look look) {
+      smallOfferButton(cr, w, h, b.base, b.word, look);
     });
   }
 }

@@ -1,5 +1,7 @@
 #include "tools/artgen/draw.hpp"
 
+#include "tools/artgen/label_font.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -114,7 +116,9 @@ void stroke(cairo_t* cr, Rgb c, double lineWidth, double alpha) {
 void text(cairo_t* cr, const Text& t) {
   const std::string content(t.content);
   cairo_save(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  const LabelFont& font = labelFont();
+  cairo_select_font_face(cr, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                         font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, t.size);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, content.c_str(), &extents);

@@ -66,7 +66,7 @@ struct Text {
   Align align = Align::center;
 };
 
-// Bold sans text from the system font.
+// Text in the label font (label_font.hpp).
 void text(cairo_t* cr, const Text& t);
 
 // A fixed sequence per seed, so every build draws the same pictures.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "tools/artgen/card.hpp"
@@ -25,15 +26,16 @@ void levelLabel(cairo_t* cr, double w, double h, int level) {
             .outlineColor = palette::ink, .maxWidth = w - 36});
 }
 
-// The screen writes the number of lives in the well.
-void livesCounter(cairo_t* cr, double w, double h) {
-  roundedRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
+// The level writes the number of lives a little left of the image's middle (centred, or starting there in
+// level 1), so the counter is a heart and a well around that place; the rest of the image stays clear.
+void livesCounter(cairo_t* cr, double, double h) {
+  constexpr double kRight = 92;
+  roundedRect(cr, 2, 2, kRight - 2, h - 4, (h - 4) / 2);
   setVerticalGradient(cr, 0, palette::white, h, palette::cream);
   cairo_fill_preserve(cr);
   stroke(cr, palette::ink, 3);
-  icons::heartShape(cr, 23, h / 2, 26);
-  text(cr, {.content = "\u00d7", .x = 46, .y = h / 2, .size = 18, .fill = palette::ink});
-  card::well(cr, 58, 7, w - 66, h - 14);
+  icons::heartShape(cr, 21, h / 2, 24);
+  card::well(cr, 38, 6, kRight - 44, h - 14);
 }
 
 // A frame around the volume bar, which grows from its left edge under the open window.
@@ -49,6 +51,13 @@ void volumeFrame(cairo_t* cr, double w, double h) {
   stroke(cr, palette::white, 2, 0.5);
   roundedRect(cr, 50, 2, windowRight - 50, h - 4, 10);
   stroke(cr, palette::ink, 3);
+}
+
+void lifeIcon(cairo_t* cr, double w, double h, Rgb body, Rgb rim) {
+  heart(cr, w / 2, h / 2 + 0.5, w - 2.5);
+  setColor(cr, body);
+  cairo_fill_preserve(cr);
+  stroke(cr, rim, std::max(1.2, w * 0.1));
 }
 
 void words(cairo_t* cr, double w, double h, std::string_view content) {
@@ -106,9 +115,10 @@ void addLabels(Gallery& g) {
   g.emplace("volume.png", volumeFrame);
   g.emplace("sound_switch_text.png", [](cairo_t* cr, double w, double h) { words(cr, w, h, "Sound effects"); });
   g.emplace("music_switch_text.png", [](cairo_t* cr, double w, double h) { words(cr, w, h, "Music"); });
-  g.emplace("life_on.png", [](cairo_t* cr, double w, double h) { icons::heartShape(cr, w / 2, h / 2, w - 1); });
+  // Small, on the dark field of the win screen's lives: a light rim makes them read.
+  g.emplace("life_on.png", [](cairo_t* cr, double w, double h) { lifeIcon(cr, w, h, palette::red, palette::white); });
   g.emplace("life_off.png", [](cairo_t* cr, double w, double h) {
-    icons::heartShape(cr, w / 2, h / 2, w - 1, faded(palette::creamShade));
+    lifeIcon(cr, w, h, darker(palette::creamShade, 0.45), lighter(palette::night, 0.45));
   });
   g.emplace("bonus.png", bonus);
   g.emplace("levelInfo.png", levelInfo);

@@ -68,28 +68,42 @@ void winPanel(cairo_t* cr, double w, double h) {
   }
 }
 
-// The results under the stars: credits, time and lives, each numbered by the screen on the right.
+// The results under the stars. The win screen writes the credits and the time in black and the lives in
+// white, at places that drift a little with the screen's shape (the credits also stand right-aligned in a
+// field of seven characters): each value gets a field wide and tall enough for all of them, the word that
+// names it to its left, and the lives a dark field that also holds the row of life icons under the number.
 void resultsPanel(cairo_t* cr, double w, double h) {
   roundedRect(cr, 2, 2, w - 4, h - 4, 16);
   setVerticalGradient(cr, 0, palette::white, h, hex(0xe6f4ff));
   cairo_fill_preserve(cr);
   stroke(cr, palette::ink, 3);
-  for (double y : {75.0, 126.0}) {
-    cairo_move_to(cr, 14, y);
-    cairo_line_to(cr, w - 14, y);
+  constexpr double kFieldLeft = 82, kFieldRight = 188, kIconX = 206;
+  struct Row {
+    std::string_view word;
+    double top, bottom;
+  };
+  constexpr Row kCredits{"Credits", 26, 64}, kTime{"Time", 85, 116};
+  for (const Row& row : {kCredits, kTime}) {
+    card::well(cr, kFieldLeft, row.top, kFieldRight - kFieldLeft, row.bottom - row.top);
+    text(cr, label(row.word, 13, (row.top + row.bottom) / 2, 17, Align::left));
   }
-  stroke(cr, hex(0xbcd8ee), 2);
-  icons::coinShape(cr, 26, 48, 22);
-  text(cr, label("Credits", 42, 48, 17, Align::left));
-  circle(cr, 26, 101, 10);
+  icons::coinShape(cr, kIconX, (kCredits.top + kCredits.bottom) / 2, 24);
+  const double clockY = (kTime.top + kTime.bottom) / 2;
+  circle(cr, kIconX, clockY, 10);
   fillOutlined(cr, palette::white, 2, palette::ink);
-  cairo_move_to(cr, 26, 95);
-  cairo_line_to(cr, 26, 101);
-  cairo_line_to(cr, 31, 104);
+  cairo_move_to(cr, kIconX, clockY - 6);
+  cairo_line_to(cr, kIconX, clockY);
+  cairo_line_to(cr, kIconX + 5, clockY + 3);
   stroke(cr, palette::ink, 2);
-  text(cr, label("Time", 42, 101, 17, Align::left));
-  icons::heartShape(cr, 26, 151, 20);
-  text(cr, label("Lives", 42, 151, 17, Align::left));
+
+  constexpr double kLivesTop = 122, kLivesBottom = 193, kLivesRight = 218;
+  roundedRect(cr, kFieldLeft, kLivesTop, kLivesRight - kFieldLeft, kLivesBottom - kLivesTop, 12);
+  setVerticalGradient(cr, kLivesTop, lighter(palette::night, 0.15), kLivesBottom, palette::night);
+  cairo_fill_preserve(cr);
+  stroke(cr, palette::ink, 2.5);
+  const double livesY = (kLivesTop + kLivesBottom) / 2;
+  icons::heartShape(cr, 26, livesY - 13, 22);
+  text(cr, label("Lives", 13, livesY + 12, 17, Align::left));
 }
 
 // The lose screen: the balance at the top, the two paid offers with their prices beside their
@@ -97,8 +111,12 @@ void resultsPanel(cairo_t* cr, double w, double h) {
 void losePanel(cairo_t* cr, double w, double h) {
   card::panel(cr, w, h);
   card::ribbon(cr, w / 2, 40, 300, 56, palette::red, "Out of lives!");
-  text(cr, label("Your credits", w / 2, 84, 18));
-  card::well(cr, w / 2 - 80, 98, 160, 32);
+  // The balance is centred a little right of the panel's middle and stands higher or lower with the screen's
+  // shape; the coin beside its field balances the pair on the panel.
+  constexpr double kFieldLeft = 186, kFieldRight = 308, kFieldTop = 92, kFieldBottom = 136;
+  text(cr, label("Your credits", (kFieldLeft + kFieldRight) / 2, 82, 15));
+  card::well(cr, kFieldLeft, kFieldTop, kFieldRight - kFieldLeft, kFieldBottom - kFieldTop);
+  icons::coinShape(cr, kFieldLeft - 26, (kFieldTop + kFieldBottom) / 2, 34);
   struct Offer {
     std::string_view what, price;
     double y;

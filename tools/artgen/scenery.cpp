@@ -146,16 +146,18 @@ void splash(cairo_t* cr, double w, double h) {
   drawCreature(cr, Species::morp, 1130, 640, 260, hopeful);
 }
 
+// A thin strip along the visible bottom: it is drawn over the walls, and the lowest of them (level 2's block
+// is a tenth of the height) must still show above it.
 void ground(cairo_t* cr, double w, double h) {
-  const auto top = [](double x) { return 842 + 6 * std::sin(x / 45) + 3 * std::sin(x / 17); };
-  landscape::band(cr, w, h, top, palette::grass, palette::grassDark, 4);
-  landscape::band(cr, w, h, [&top](double x) { return top(x) + 22 + 3 * std::sin(x / 23); }, palette::soil,
-                  palette::soilDark, 3);
+  const auto top = [h](double x) { return h - 24 + 3 * std::sin(x / 45) + 1.5 * std::sin(x / 17); };
+  landscape::band(cr, w, h, top, palette::grass, palette::grassDark, 3);
+  landscape::band(cr, w, h, [&top](double x) { return top(x) + 11 + 2 * std::sin(x / 23); }, palette::soil,
+                  palette::soilDark, 2.5);
   Random random(0x9e66);
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 50; ++i) {
     const double x = random.range(0, w);
-    ellipse(cr, x, top(x) + random.range(34, 55), random.range(4, 9), random.range(3, 5));
-    fillOutlined(cr, palette::rock, 1.5, palette::ink);
+    ellipse(cr, x, top(x) + random.range(17, 22), random.range(3, 6), random.range(2, 3));
+    fillOutlined(cr, palette::rock, 1.2, palette::ink);
   }
   landscape::tufts(cr, w, top, palette::grass, 0x6e0d);
 }

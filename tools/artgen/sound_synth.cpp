@@ -110,12 +110,4 @@ void fadeOut(Samples& samples, double seconds) {
   }
 }
 
-void normalize(Samples& samples, double peak) {
-  float top = 0.0f;
-  for (float s : samples) top = std::max(top, std::abs(s));
-  if (top <= 0.0f) return;
-  const float scale = static_cast<float>(peak) / top;
-  for (float& s : samples) s *= scale;
-}
-
 }  // namespace artgen::synth

@@ -79,6 +79,5 @@ enum class Overflow { extend, wrap };
 void mixInto(Samples& dst, std::span<const float> src, std::size_t at, double gain,
              Overflow overflow = Overflow::extend);
 void fadeOut(Samples& samples, double seconds);
-void normalize(Samples& samples, double peak);
 
 }  // namespace artgen::synth

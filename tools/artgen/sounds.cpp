@@ -5,6 +5,7 @@
 
 #include "tools/artgen/sound_effects.hpp"
 #include "tools/artgen/sound_files.hpp"
+#include "tools/artgen/sound_loudness.hpp"
 #include "tools/artgen/sound_music.hpp"
 
 namespace artgen {
@@ -12,16 +13,18 @@ namespace artgen {
 namespace {
 
 struct Finish {
-  double peak;
-  bool loops;  // a loop must not fade, or its seam would dip
+  double lufs;     // how loud it is heard at its loudest moment
+  double peakCap;  // never above this, in full scale
+  bool loops;      // a loop must not fade, or its seam would dip
 };
 
-// Effects sit a little under full scale so MP3's overshoot never clips; the music plays under them.
-constexpr Finish kEffect{.peak = 0.85, .loops = false};
-// Steady tones sound far louder than hits of the same peak.
-constexpr Finish kTone{.peak = 0.5, .loops = false};
-constexpr Finish kHum{.peak = 0.5, .loops = true};
-constexpr Finish kMusic{.peak = 0.6, .loops = true};
+// Every effect is as loud to the ear as the others, whatever its spectrum, and peaks at most 6 dB under full
+// scale: an effect over the music then leaves headroom, and the game's limiter only meets stacked effects.
+constexpr Finish kEffect{.lufs = -17, .peakCap = 0.5, .loops = false};
+// The hum goes on while a button is held: under the effects that happen meanwhile.
+constexpr Finish kHum{.lufs = -21, .peakCap = 0.4, .loops = true};
+// The music plays under everything.
+constexpr Finish kMusic{.lufs = -22, .peakCap = 0.35, .loops = true};
 
 struct SoundFile {
   std::string_view path;
@@ -37,7 +40,7 @@ constexpr std::array<SoundFile, 22> kSounds{{
     {"audio/eat_monster.mp3", effects::chomp, kEffect},
     {"audio/stretch.mp3", effects::stretch, kEffect},
     {"audio/shot.mp3", effects::shot, kEffect},
-    {"audio/grow.mp3", effects::grow, kTone},
+    {"audio/grow.mp3", effects::grow, kEffect},
     {"audio/buzz.mp3", effects::buzz, kEffect},
     {"audio/fxComida5.mp3", effects::sizzle, kEffect},
     {"audio/fxComidaIce.mp3", effects::iceShimmer, kEffect},
@@ -62,7 +65,7 @@ void writeSounds(const std::filesystem::path& outDir) {
     synth::Samples samples = sound.make();
     // A few milliseconds of fade keep an effect from ending on a click.
     if (!sound.finish.loops) synth::fadeOut(samples, 0.005);
-    synth::normalize(samples, sound.finish.peak);
+    synth::setLoudness(samples, sound.finish.lufs, sound.finish.peakCap);
 
     const std::filesystem::path path = outDir / sound.path;
     std::filesystem::create_directories(path.parent_path());
