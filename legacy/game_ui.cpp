@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/platform/system_font.hpp"
 #include "engine/platform/dialogs.hpp"
 #include "engine/platform/runtime.hpp"
 
@@ -78,7 +79,7 @@ engine::Sound loadSoundXP(const PlatformChoice& options) {
 std::string newFontXP(const PlatformChoice& options) {
   if (platformName() == "Android" && options.android) return *options.android;
   if (options.ios) return *options.ios;
-  return engine::kSystemFont;
+  return engine::systemFont();
 }
 
 }  // namespace gameUI

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/platform/system_font.hpp"
 #include "engine/display/transition.hpp"
 #include "engine/platform/dialogs.hpp"
 #include "engine/platform/runtime.hpp"
@@ -17,7 +18,7 @@ namespace {
 
 double g_lastRotation = 0;
 
-std::string boldSystemFont() { return std::string(engine::kSystemFont) + ":bold"; }
+std::string boldSystemFont() { return engine::systemFont() + ":bold"; }
 
 // The screen's angle for the way the device is held; lying flat has none of its own.
 std::optional<double> angleFor(orientation::Orientation o) {

@@ -5,6 +5,7 @@
 
 #include "engine/audio/sound_data.hpp"
 #include "engine/platform/runtime.hpp"
+#include "engine/platform/system_font.hpp"
 #include "legacy/game_ui.hpp"
 #include "tests/support/game_harness.hpp"
 
@@ -116,13 +117,13 @@ TEST(GameUiPickers, ByPlatform) {
     const char* model;
     bool android, ios;  // which entries the options have
     const char* sound;  // the file loaded, or none
-    const char* font;
+    const char* font;  // none: the system font
   } cases[] = {
       {"Galaxy", true, true, "tap.mp3", "Android Font"},
       {"Galaxy", false, true, "tap.wav", "Apple Font"},
       {"iPhone", true, true, "tap.wav", "Apple Font"},
-      {"iPhone", true, false, nullptr, "DejaVu Sans"},
-      {"Galaxy", false, false, nullptr, "DejaVu Sans"},
+      {"iPhone", true, false, nullptr, nullptr},
+      {"Galaxy", false, false, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.model) + (c.android ? " android" : "") + (c.ios ? " ios" : ""));
@@ -135,7 +136,8 @@ TEST(GameUiPickers, ByPlatform) {
     } else {
       EXPECT_FALSE(sound);
     }
-    EXPECT_EQ(gameUI::newFontXP({entry(c.android, "Android Font"), entry(c.ios, "Apple Font")}), c.font);
+    EXPECT_EQ(gameUI::newFontXP({entry(c.android, "Android Font"), entry(c.ios, "Apple Font")}),
+              c.font ? std::string(c.font) : engine::systemFont());
   }
 }
 
