@@ -122,6 +122,24 @@ TEST(Level10Conveyor, BlocksKeepTheirSpacingThroughAWholeLap) {
   }
 }
 
+// The morp comes back in off the left edge, under a food that has just fallen past the left bound: it eats it
+// within the death step, the win stands, and the life taken at the off-frame tick comes back.
+TEST(Level10Conveyor, TheMorpComingBackInMayEatAFoodJustPastTheLeftBound) {
+  LevelDriver d(10, testing_support::withLives(3));
+  const testing_support::Flight f = d.enterWaitAndShoot(600, pullFor(225, 30));
+  ASSERT_EQ(f.outcome, testing_support::Outcome::LifeLost);
+  EXPECT_LT(d.foodPlace().x, -0.1 * kW);
+  EXPECT_LT(d.object("finish")->x, 0);
+  EXPECT_EQ(shell::game().lives, 2);
+  d.h().runFor(100 + kFrameMs);
+  EXPECT_EQ(d.food(), nullptr);
+  EXPECT_EQ(shell::game().lives, 3);
+  EXPECT_EQ(d.h().file("lives.data"), "3");
+  // Eaten on the frame after the tick.
+  d.h().runUntil(f.endMs + kFrameMs + 3000 + 1);
+  EXPECT_EQ(d.h().scene(), "win");
+}
+
 // At the release the ring fades out over 200 ms here (100 ms in level 7), and stops turning when it has.
 TEST(Level10Aim, RingFadesOutOver200Ms) {
   for (const auto& [level, fadeMs] : {std::pair{7, 100.0}, std::pair{10, 200.0}}) {

@@ -2,6 +2,7 @@
 // timings have their own file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -178,6 +179,21 @@ TEST_P(MovingLevelTest, NothingTurnsOrWrapsOnceTheLevelHasCleanedUp) {
     }
     before = now;
   }
+}
+
+// Only the food makes contacts: a bar through a coin, a paddle through the floor line, a morp riding between
+// blocks take, count and cost nothing.
+TEST_P(MovingLevelTest, LeftAloneThePartsMeetNothing) {
+  const MovingLevel& m = GetParam();
+  LevelDriver d(m.level, withLives(3));
+  const std::array<bool, 3> shown = d.coinsShown();
+  // Past a full cycle of every level: there and back, or a lap.
+  d.h().runFor(7000);
+  EXPECT_EQ(d.coinsShown(), shown);
+  EXPECT_EQ(d.level().attempt()._stars, 0);
+  EXPECT_EQ(d.level().attempt().bounceCount, 0);
+  EXPECT_EQ(shell::game().lives, 3);
+  EXPECT_EQ(d.h().scene(), "level" + std::to_string(m.level));
 }
 
 // The 21st counted contact of a flight costs a life, the moving walls' like the still ones'.
