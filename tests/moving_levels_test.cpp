@@ -47,23 +47,19 @@ struct MovingLevel {
   std::vector<std::string> movingWalls, stillWalls;
   Pull miss;           // a shot that costs a life at once, off an edge
   TimedShot win;       // a shot that wins, into the level entered afresh, after meeting moving walls
-  std::string turner;  // the part that reaches a bound first, and the frame of its first turn or wrap
-  int firstTurnFrame;
+  int firstTurnFrame;  // the first frame at which a part turns or wraps
 };
 
 const MovingLevel kLevels[] = {
-    {7, {"patrolBlock"}, {"patrolBlock"}, {"hangingPillar"}, pullFor(180, 150), {250, pullFor(-35, 120)},
-     "patrolBlock", 124},
-    {8, {"wall3"}, {"wall3"}, {"shelf"}, pullFor(0, 150), {600, pullFor(155, 120)}, "wall3", 94},
-    {9, {"wall3", "finish", "coin3"}, {"wall3"}, {"floorStrip"}, pullFor(180, 150), {1000, pullFor(65, 100)},
-     "wall3", 63},
+    {7, {"patrolBlock"}, {"patrolBlock"}, {"hangingPillar"}, pullFor(180, 150), {250, pullFor(-35, 120)}, 124},
+    {8, {"wall3"}, {"wall3"}, {"shelf"}, pullFor(0, 150), {600, pullFor(155, 120)}, 94},
+    {9, {"wall3", "finish", "coin3"}, {"wall3"}, {"floorStrip"}, pullFor(180, 150), {1000, pullFor(65, 100)}, 63},
     {10,
      {"conveyorBlock1", "conveyorBlock2", "conveyorBlock3", "finish", "coin3"},
      {"conveyorBlock1", "conveyorBlock2", "conveyorBlock3"},
      {"shelf"},
      pullFor(180, 150),
      {1250, pullFor(20, 30)},
-     "conveyorBlock3",
      68},
 };
 
@@ -124,7 +120,7 @@ TEST_P(MovingLevelTest, ALostLifeLeavesThePartsWhereAndAsTheyWere) {
   LevelDriver d(m.level, withLives(3));
   const Course course = undisturbedCourse(d, m, 100);
   d.shoot(m.miss);
-  // A life lost at the first off-frame tick, the attempt set up again 100 ms later, and a second and a half on.
+  // A life lost at the first off-frame tick, the attempt set up again 100 ms later, and on: two seconds in all.
   expectOnCourse(d, m, course, 60, "after a miss");
   EXPECT_EQ(shell::game().lives, 2);
   EXPECT_EQ(d.level().attempt().canShoot, 1);
