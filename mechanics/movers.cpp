@@ -41,4 +41,10 @@ void follow(engine::DisplayObject* follower, const engine::DisplayObject* mover,
   (axis == Axis::X ? follower->x : follower->y) = along(*mover, axis) + offset;
 }
 
+void wrapBeside(engine::DisplayObject* follower, const engine::DisplayObject* mover, Axis axis, double bound,
+                double offset) {
+  if (!mover) return;
+  wrapAtHigh(follower, axis, bound, along(*mover, axis) + offset);
+}
+
 }  // namespace mechanics

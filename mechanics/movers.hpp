@@ -23,5 +23,9 @@ void wrapAtHigh(engine::DisplayObject* mover, Axis axis, double bound, double re
 
 // Follow: the follower is placed from its mover, at the mover's coordinate plus an offset along the axis.
 void follow(engine::DisplayObject* follower, const engine::DisplayObject* mover, Axis axis, double offset);
+// Follow for a rider that moves by its own velocity: once it is at or past the far bound it is put back
+// beside its mover, at the mover's coordinate plus the offset, and keeps its velocity.
+void wrapBeside(engine::DisplayObject* follower, const engine::DisplayObject* mover, Axis axis, double bound,
+                double offset);
 
 }  // namespace mechanics

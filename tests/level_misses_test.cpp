@@ -56,10 +56,17 @@ TEST_P(LevelMisses, EachMissCostsOneLifeAndShowsTheCoinsAgain) {
       d.restart();
       continue;
     }
-    ++misses;
-    if (!f.coinsTaken.empty()) ++missesAfterACoin;
     // Past the death step and the food's put-back, and a second beyond.
     d.h().runFor(1100);
+    // A moving morp may still reach a food that has just left the frame, within the death step: the win
+    // prevails and gives the life back, and the shot was no miss.
+    if (!d.food()) {
+      EXPECT_EQ(shell::game().lives, lives) << shot;
+      d.restart();
+      continue;
+    }
+    ++misses;
+    if (!f.coinsTaken.empty()) ++missesAfterACoin;
     ASSERT_EQ(shell::game().lives, lives - 1) << shot;
     EXPECT_EQ(d.h().file("lives.data"), std::to_string(lives - 1)) << shot;
     EXPECT_EQ(d.level().attempt().canShoot, 1) << shot;

@@ -96,4 +96,29 @@ TEST(Movers, AFollowerTakesItsPlaceFromTheMover) {
   EXPECT_NEAR(rider->x, 0, kUnits);
 }
 
+// A rider with its own velocity goes back beside its mover when it wraps, wherever the mover is then.
+TEST(Movers, AWrappingRiderComesBackBesideItsMover) {
+  MoverWorld w;
+  auto& display = w.h.rt().display();
+  auto rider = display.newCircle(&display.stage(), 190, 80, 5);
+  engine::BodyOptions kinematic;
+  kinematic.type = engine::BodyType::Kinematic;
+  w.h.rt().physics().addBody(rider, kinematic);
+  mechanics::setVelocity(rider.get(), 300, 0);
+  mechanics::setVelocity(w.block.get(), 150, 0);
+  std::vector<double> riderXs;
+  w.run(3, [&] {
+    mechanics::wrapBeside(rider.get(), w.block.get(), Axis::X, 200, -40);
+    riderXs.push_back(rider->x);
+  });
+  // Short of the bound at 190; at it on the second frame, and put 40 left of the block as it stands then (105).
+  EXPECT_NEAR(riderXs[0], 190, kUnits);
+  EXPECT_NEAR(riderXs[1], 105 - 40, kUnits);
+  EXPECT_NEAR(riderXs[2], 105 - 40 + 10, kUnits);
+  EXPECT_NEAR(w.h.rt().physics().linearVelocity(rider.get()).x, 300, kUnits);
+  const double before = rider->x;
+  mechanics::wrapBeside(rider.get(), nullptr, Axis::X, 0, 0);  // no mover to go back beside: nothing
+  EXPECT_EQ(rider->x, before);
+}
+
 }  // namespace

@@ -34,6 +34,11 @@ const Pinned kPinned[] = {
     {4, 9633, {"coin3"}, 1, 1000},
     {5, 7667, {"coin3"}, 1, 1000},
     {6, 8967, {"coin1", "coin2", "coin3"}, 3, 5000},
+    {7, 12800, {"coin1", "coin2", "coin3"}, 3, 5000},
+    {8, 8267, {"coin1", "coin2", "coin3"}, 3, 5000},
+    // coin3 rides with the morp: the food meets it twice, and two coins make three stars.
+    {9, 9700, {"coin3", "coin2"}, 3, 5000},
+    {10, 12067, {"coin1", "coin2", "coin3"}, 3, 5000},
     {11, 9233, {"coin1", "coin3"}, 2, 2000},
     {12, 8833, {"coin2", "coin1", "coin3"}, 3, 5000},
     {13, 8500, {}, 0, 0},
