@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/platform/runtime.hpp"
-#include "mechanics/movers.hpp"
+#include "mechanics/patrol.hpp"
 #include "play/levels.hpp"
+#include "play/walls.hpp"
 
 namespace mechanics {
 namespace {
 
-constexpr double kPatrolSpeed = 0.24414;  // times w, per second
 // No contact rule knows this name: a fed morp counts for nothing until the attempt ends.
 constexpr const char* kFed = "kk";
 
@@ -30,21 +30,8 @@ play::LevelParams levelParams() {
       .walls =
           [](const Frame& f) {
             return std::vector<Wall>{
-                {.name = "patrolBlock",
-                 .width = 0.2 * f.w,
-                 .height = 0.5 * f.h,
-                 .anchor = {0.5, 0},
-                 .place = {f.w - f._xDif, 0.92 * f.h - f._yDif},
-                 .fill = "square.png",
-                 .fillScale = {0.2, 0.2},
-                 .stroke = std::nullopt,
-                 .body = engine::BodyType::Kinematic},
-                {.name = "hangingPillar",
-                 .width = 0.15 * f.w,
-                 .height = 4 * f.h,
-                 .anchor = {0.5, 1},
-                 .place = {0.5 * f.w - f._xDif / 2, 0.5 * f.h},
-                 .fillScale = {0.8, 0.05}},
+                patrol::block(f, {f.w - f._xDif, 0.92 * f.h - f._yDif}),
+                play::hangingPillar(f, {0.5 * f.w - f._xDif / 2, 0.5 * f.h}),
             };
           },
       // The morps are drawn over the walls.
@@ -71,7 +58,7 @@ public:
     _numFinish = 0;
     _flagFinish = "none";
     LevelScene::initVars();
-    setVelocity(patrolBlock(), -kPatrolSpeed * frame().w, 0);
+    patrol::start(patrolBlock(), frame());
   }
 
   // The morp fed first is the one that goes on to its after-meal sequence.
@@ -89,11 +76,7 @@ protected:
     if (piece == play::Piece::Food) makeBanner();
   }
 
-  void updateMovers() override {
-    const double speed = kPatrolSpeed * frame().w;
-    turnAtHigh(patrolBlock(), Axis::X, frame().w, speed);
-    turnAtLow(patrolBlock(), Axis::X, 0, speed);
-  }
+  void updateMovers() override { patrol::step(patrolBlock(), frame()); }
 
   void creatureRule(const engine::Contact& contact) override {
     engine::Sprite* touched = names(contact, "finish")    ? creature()

@@ -1,16 +1,14 @@
 // Level 7: from the top left under a pillar hanging to mid-height, to the morp at the top right; a
 // platform patrols to and fro along the bottom.
-#include "mechanics/movers.hpp"
+#include "mechanics/patrol.hpp"
 #include "play/levels.hpp"
+#include "play/walls.hpp"
 
 namespace mechanics {
 namespace {
 
 using play::Frame;
 using play::Wall;
-
-// A pass from one edge to the other takes about 4.1 s.
-double patrolSpeed(const Frame& f) { return 0.24414 * f.w; }
 
 play::LevelParams levelParams() {
   return {
@@ -21,22 +19,9 @@ play::LevelParams levelParams() {
       .walls =
           [](const Frame& f) {
             return std::vector<Wall>{
-                // Its reference point is the middle of its top edge: at each turn half of it is off the frame.
-                {.name = "patrolBlock",
-                 .width = 0.2 * f.w,
-                 .height = 0.5 * f.h,
-                 .anchor = {0.5, 0},
-                 .place = {f.w, 0.9 * f.h - f._yDif},
-                 .fill = "square.png",
-                 .fillScale = {0.2, 0.2},
-                 .stroke = std::nullopt,
-                 .body = engine::BodyType::Kinematic},
-                {.name = "hangingPillar",
-                 .width = 0.15 * f.w,
-                 .height = 4 * f.h,
-                 .anchor = {0.5, 1},
-                 .place = {f.w / 2, f.h / 2 - f._yDif},
-                 .fillScale = {0.8, 0.05}},
+                // At each turn half of it is off the frame.
+                patrol::block(f, {f.w, 0.9 * f.h - f._yDif}),
+                play::hangingPillar(f, {f.w / 2, f.h / 2 - f._yDif}),
             };
           },
       .coinPlaces =
@@ -58,15 +43,11 @@ public:
 
   void initVars() override {
     LevelScene::initVars();
-    setVelocity(block(), -patrolSpeed(frame()), 0);
+    patrol::start(block(), frame());
   }
 
 protected:
-  void updateMovers() override {
-    const double speed = patrolSpeed(frame());
-    turnAtHigh(block(), Axis::X, frame().w, speed);
-    turnAtLow(block(), Axis::X, 0, speed);
-  }
+  void updateMovers() override { patrol::step(block(), frame()); }
 
 private:
   engine::Rect* block() const { return wall("patrolBlock").get(); }

@@ -1,6 +1,7 @@
 // Level 2: from high on the left to high on the right, through the gap between a hanging pillar and a
 // low block.
 #include "play/levels.hpp"
+#include "play/walls.hpp"
 
 namespace play {
 namespace {
@@ -22,13 +23,7 @@ LevelParams levelParams() {
                  .anchor = {0.5, 0},
                  .place = {f.w / 2, 0.9 * f.h - f._yDif},
                  .fillScale = {0.8, 1.8}},
-                // Far above the frame, so a food flying over the top still meets it.
-                {.name = "hangingPillar",
-                 .width = 0.15 * f.w,
-                 .height = 4 * f.h,
-                 .anchor = {0.5, 1},
-                 .place = {f.w / 2, f.h / 2 - f._yDif},
-                 .fillScale = {0.8, 0.05}},
+                hangingPillar(f, {f.w / 2, f.h / 2 - f._yDif}),
             };
           },
       .coinPlaces =

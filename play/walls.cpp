@@ -36,6 +36,15 @@ std::shared_ptr<engine::Rect> makeWall(engine::Group& view, const Wall& wall) {
   return rect;
 }
 
+Wall hangingPillar(const Frame& f, engine::Point foot) {
+  return {.name = "hangingPillar",
+          .width = 0.15 * f.w,
+          .height = 4 * f.h,
+          .anchor = {0.5, 1},
+          .place = foot,
+          .fillScale = {0.8, 0.05}};
+}
+
 void addWallBody(const std::shared_ptr<engine::Rect>& object, const Wall& wall) {
   engine::BodyOptions o;
   o.type = wall.body;
