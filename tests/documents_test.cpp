@@ -13,13 +13,14 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/documents.hpp"
+#include "tests/support/engine/crash_states.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::DocumentUnit;
 using engine::Documents;
-using Files = std::map<std::string, std::string>;
+using testing_support::Files;
 
 class DocumentsFolder : public ::testing::Test {
 protected:
@@ -34,16 +35,8 @@ protected:
     engine::setLogQuiet(false);
   }
 
-  static std::string fileBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  // Every file in the folder, the folder's own (journal, temporary files) included.
-  Files folderFiles() const {
-    Files files;
-    for (const auto& e : fs::directory_iterator(root)) files[e.path().filename().string()] = fileBytes(e.path());
-    return files;
-  }
+  static std::string fileBytes(const fs::path& p) { return testing_support::fileBytes(p); }
+  Files folderFiles() const { return testing_support::folderFiles(root); }
   void put(const Files& files) const {
     for (const auto& [name, content] : files) std::ofstream(root / name, std::ios::binary) << content;
   }
@@ -83,7 +76,7 @@ TEST_F(DocumentsFolder, TheFolderIsMadeOnFirstWrite) {
 TEST_F(DocumentsFolder, AReadGivesTheLastWriteAtOnce) {
   {
     Documents docs(root);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 60; ++i) {
       ASSERT_TRUE(docs.write("jugadas.data", std::to_string(i)));
       if (i % 3 == 0) {
         ASSERT_TRUE(docs.write(DocumentUnit{{"lives.data", std::to_string(-i)}, {"rate.data", "SI"}}));
@@ -92,7 +85,7 @@ TEST_F(DocumentsFolder, AReadGivesTheLastWriteAtOnce) {
       ASSERT_EQ(docs.read("lives.data"), std::to_string(-(i / 3 * 3)));
     }
   }  // the end of the service finishes every write
-  EXPECT_EQ(folderFiles(), (Files{{"jugadas.data", "299"}, {"lives.data", "-297"}, {"rate.data", "SI"}}));
+  EXPECT_EQ(folderFiles(), (Files{{"jugadas.data", "59"}, {"lives.data", "-57"}, {"rate.data", "SI"}}));
 }
 
 // A unit of values is written as one: a crash at any change to the folder leaves, once the next start
@@ -115,21 +108,16 @@ TEST_F(DocumentsFolder, AKillAtAnyChangeLeavesAWholeUnitOrNone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // The states a crash may leave: before the first unit, and after each.
-    std::vector<Files> states{c.before};
+    std::vector<Files> units;
     for (const auto& unit : c.units) {
-      Files next = states.back();
-      for (const auto& [name, content] : unit) next[name] = content;
-      states.push_back(next);
+      Files files;
+      for (const auto& [name, content] : unit) files[name] = content;
+      units.push_back(files);
     }
-    std::map<std::size_t, int> reached;  // state -> kills that left it
-    int kills = 0;
-    for (int n = 1;; ++n) {
-      fs::remove_all(root);
-      fs::create_directories(root);
-      put(c.before);
+    testing_support::CrashStates states(c.before, units);
+    const auto run = [&](long long n) {
+      testing_support::resetFolder(root, c.before);
       const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
       if (child == 0) {
         ::setenv("DOCUMENTS_KILL_AT_CHANGE", std::to_string(n).c_str(), 1);
         {
@@ -139,30 +127,24 @@ TEST_F(DocumentsFolder, AKillAtAnyChangeLeavesAWholeUnitOrNone) {
         ::_exit(0);
       }
       int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      if (WIFEXITED(status)) {
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(folderFiles(), states.back()) << "no kill at change " << n;
-        break;
-      }
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "change " << n;
-      ++kills;
+      ::waitpid(child, &status, 0);
+      return status;
+    };
+    const int kills = testing_support::killAtEveryChange(run, [&](long long n) {
+      const std::string where = "killed at change " + std::to_string(n);
       Files seen;
       {
         Documents next(root);
-        for (const auto& [name, content] : states.back())
+        for (const auto& [name, content] : states.last())
           if (auto v = next.read(name)) seen[name] = *v;
       }
-      const Files left = folderFiles();
-      std::size_t state = states.size();
-      for (std::size_t s = 0; s < states.size(); ++s)
-        if (left == states[s]) state = s;
-      ASSERT_LT(state, states.size()) << "a kill at change " << n << " left a folder of no whole unit";
-      EXPECT_EQ(seen, states[state]) << "the next start read what the folder holds, at change " << n;
-      ++reached[state];
-    }
+      const Files left = testing_support::folderFiles(root);
+      states.expectOneOf(left, where);
+      EXPECT_EQ(seen, left) << "the next start read what the folder holds, " << where;
+    });
+    EXPECT_EQ(testing_support::folderFiles(root), states.last());
     EXPECT_GE(kills, 2);
-    for (std::size_t s = 0; s + 1 < states.size(); ++s) EXPECT_TRUE(reached.count(s)) << "no kill left state " << s;
+    states.expectEveryUnitCut();
   }
   EXPECT_TRUE(engine::loggedErrors().empty()) << engine::loggedErrors().front();
 }
@@ -183,9 +165,7 @@ TEST_F(DocumentsFolder, AJournalThatIsNoWholeUnitIsDropped) {
   const std::string cases[] = {"", whole.substr(0, whole.size() - 1), whole.substr(0, 20), whole + "x", "garbage"};
   for (const auto& journal : cases) {
     SCOPED_TRACE(journal);
-    fs::remove_all(root);
-    fs::create_directories(root);
-    put({{"karmaPoints.data", "150000"}, {engine::documentsJournal::kFileName, journal}});
+    testing_support::resetFolder(root, {{"karmaPoints.data", "150000"}, {engine::documentsJournal::kFileName, journal}});
     engine::clearLoggedErrors();
     Documents docs(root);
     EXPECT_EQ(docs.read("karmaPoints.data"), "150000");

@@ -38,7 +38,11 @@ private:
 
 }  // namespace
 
-Harness::Harness(HarnessOptions o) : dataDir_(freshFolder()) {
+Harness::Harness(HarnessOptions o) : dataDir_(o.dataDir ? *o.dataDir : freshFolder()) {
+  if (o.dataDir) {
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+  }
   engine::setLogQuiet(true);
   shell::resetGame();
   device::reset();
