@@ -108,11 +108,12 @@ void DocumentsDisk::syncFolder() {
 
 void DocumentsDisk::removeTemporaries() {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 5 && name.ends_with("..tmp") && !entry.is_directory(ec)) {
+  // Stepped by hand: the writer thread must not meet an exception.
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 5 && name.ends_with("..tmp") && !it->is_directory(ec)) {
       change();
-      ::unlink(entry.path().c_str());
+      ::unlink(it->path().c_str());
     }
   }
 }
