@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "app/command_line.hpp"
 #include "app/dump.hpp"
@@ -10,9 +12,25 @@
 
 namespace {
 
+// Far more than any script of events needs; a longer file (or an endless one) is no script.
+constexpr std::size_t kLargestScriptBytes = 64 << 20;
+
 std::string assetDir() {
   if (const char* env = std::getenv("GLOMBLE_ASSET_DIR")) return env;
   return GLOMBLE_DEFAULT_ASSET_DIR;
+}
+
+std::optional<std::string> readScript(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestScriptBytes) return std::nullopt;
+  }
+  if (in.bad()) return std::nullopt;
+  return text;
 }
 
 }  // namespace
@@ -28,18 +46,31 @@ int main(int argc, char** argv) {
 
   engine::RuntimeOptions ro = app::runtimeOptions(cl, assetDir());
   if (cl.script) {
-    std::ifstream in(*cl.script, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    engine::ScriptParse script = engine::parseScript(text.str());
+    const auto text = readScript(*cl.script);
+    if (!text) {
+      std::fprintf(stderr, "glomble: %s: not a readable script of at most %zu MiB\n", cl.script->c_str(),
+                   kLargestScriptBytes >> 20);
+      return 2;
+    }
+    engine::ScriptParse script = engine::parseScript(*text);
     if (!script.error.empty()) {
       std::fprintf(stderr, "glomble: %s: %s\n", cl.script->c_str(), script.error.c_str());
       return 2;
     }
     ro.script = std::move(script.events);
   }
+  const bool dumps = cl.dump || std::any_of(ro.script.begin(), ro.script.end(), [](const engine::ScriptEvent& e) {
+                       return e.kind == engine::ScriptEvent::Kind::Dump;
+                     });
 
   engine::Runtime rt(std::move(ro));
+  if (!cl.headless && !rt.windowProblem().empty()) {
+    std::fprintf(stderr, "glomble: no window to play in (%s); --headless runs without one\n",
+                 rt.windowProblem().c_str());
+    return 1;
+  }
+  // Only a dump shows the scene requests: without one a long run keeps none of them.
+  rt.scenes().recordRequests(dumps);
   rt.dumpHandler = [](const std::string& file) { app::writeDump(file, app::makeDump(engine::runtime(), app::gameState())); };
   app::startGame(rt, cl);
   if (cl.scene && !rt.scenes().isRegistered(*cl.scene)) {

@@ -103,6 +103,7 @@ void Lose::show(engine::Phase phase, const engine::ValueMap& params) {
 }
 
 void Lose::prepareLoseScreen() {
+  const valueStore::Unit unit;  // each action's stores: all of them or none after a crash
   auto& rt = engine::runtime();
   auto& g = shell::game();
   rt.ads().setCurrentProvider(adServices::kVideoProvider);
@@ -171,6 +172,7 @@ bool Lose::skipLevelButtonPress(const engine::TouchEvent&) {
   sfx::playEffect(sfx::effects().tapSound);
   if (skipPressed_) return false;
   skipPressed_ = true;
+  const valueStore::Unit unit;
   spend(kSkipPrice);
   const int next = results::thisLevel() + 1;
   valueStore::storeValue("resumeLVL.data", next);
@@ -183,6 +185,7 @@ bool Lose::getFiveLivesButtonPress(const engine::TouchEvent&) {
   sfx::playEffect(sfx::effects().tapSound);
   if (fiveLivesPressed_) return false;
   fiveLivesPressed_ = true;
+  const valueStore::Unit unit;
   spend(kFiveLivesPrice);
   auto& g = shell::game();
   g.lives += 5;
@@ -197,6 +200,7 @@ bool Lose::getFiveLivesButtonPress(const engine::TouchEvent&) {
 }
 
 bool Lose::rateusButtonPress(const engine::TouchEvent&) {
+  const valueStore::Unit unit;
   auto& g = shell::game();
   g.rate = valueStore::readValue("rate.data");
   if (g.rate != "NO") {
@@ -221,6 +225,7 @@ bool Lose::rateusButtonPress(const engine::TouchEvent&) {
 }
 
 bool Lose::watchButtonPress(const engine::TouchEvent&) {
+  const valueStore::Unit unit;
   auto& rt = engine::runtime();
   auto& g = shell::game();
   g.fecha_actual = rt.wallClock().todayText();

@@ -13,6 +13,7 @@
 namespace screens {
 
 Win::Win() {
+  const valueStore::Unit unit;  // the next level and the credits: both or neither after a crash
   const int next = results::thisLevel() + 1;
   valueStore::storeValue("resumeLVL.data", next);
   valueStore::storeValue("karmaPoints.data", shell::game().karmaPoints);
@@ -150,6 +151,7 @@ void Win::actionFromWin20(const std::string& action) {
     scenes.gotoScene("menu", {engine::Effect::SlideLeft, 400, {}, false});
     return;
   }
+  const valueStore::Unit unit;
   auto& g = shell::game();
   g.jugadas = 0;  // in memory only: the stored count comes back at the next start
   g.furthestLVL = 1;

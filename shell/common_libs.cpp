@@ -71,10 +71,13 @@ void boton_volver() {
 void boton_volver_switch(int answer) {
   if (answer != 1) return;
   auto& native = engine::runtime().native();
-  if (device::profile().isApple)
+  if (device::profile().isApple) {
+    // Ending at once skips the runtime's end, where the stores still on their way are finished.
+    engine::runtime().documents().flush();
     native.exitNow(0);
-  else
+  } else {
     native.requestExit();
+  }
 }
 
 void boton_volumen(double step) {

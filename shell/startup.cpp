@@ -27,6 +27,8 @@ int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, I
 void loadSavedState() {
   auto& g = shell::game();
   auto& rt = engine::runtime();
+  // A first start creates every file: all of them, or none after a crash.
+  const valueStore::Unit unit;
 
   if (const auto j = positive(valueStore::readValue("jugadas.data"))) {
     g.jugadas = *j;

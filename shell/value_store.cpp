@@ -1,39 +1,49 @@
 #include "shell/value_store.hpp"
 
-#include <cmath>
-#include <regex>
+#include <algorithm>
 
 #include "engine/platform/runtime.hpp"
 
 namespace valueStore {
+namespace {
+
+int g_openUnits = 0;
+engine::DocumentUnit g_unit;  // what the open unit has stored so far
+
+engine::DocumentWrite* inUnit(const std::string& name) {
+  const auto it = std::find_if(g_unit.begin(), g_unit.end(), [&](const auto& w) { return w.name == name; });
+  return it == g_unit.end() ? nullptr : &*it;
+}
+
+}  // namespace
 
 void storeValue(const std::string& name, const std::string& value) {
-  // Written atomically: a crash leaves the old value whole, never a truncated file.
-  engine::runtime().documents().write(name, value);
+  if (g_openUnits == 0) {
+    engine::runtime().documents().write(name, value);
+    return;
+  }
+  if (auto* w = inUnit(name))
+    w->content = value;
+  else
+    g_unit.push_back({name, value});
 }
 
 void storeValue(const std::string& name, long long value) { storeValue(name, std::to_string(value)); }
 
 std::string readValue(const std::string& name) {
+  if (g_openUnits > 0)
+    if (const auto* w = inUnit(name)) return w->content;
   if (auto content = engine::runtime().documents().read(name)) return *content;
   storeValue(name, "0");
   return "0";
 }
 
-std::optional<double> number(const std::string& text) {
-  static const std::regex decimal(R"(^[ \t\r\n]*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)[ \t\r\n]*$)");
-  std::smatch m;
-  if (!std::regex_match(text, m, decimal)) return std::nullopt;
-  const double v = std::strtod(m[1].str().c_str(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
-}
+Unit::Unit() { ++g_openUnits; }
 
-std::optional<long long> wholeNumber(const std::string& text) {
-  const auto v = number(text);
-  // Beyond 2^53 a double no longer counts in ones: such a text is no count of anything.
-  if (!v || std::abs(*v) > 9007199254740992.0) return std::nullopt;
-  return static_cast<long long>(std::floor(*v));
+Unit::~Unit() {
+  if (--g_openUnits > 0 || g_unit.empty()) return;
+  engine::runtime().documents().write(std::move(g_unit));
+  g_unit.clear();
 }
 
 }  // namespace valueStore

@@ -11,6 +11,16 @@ void storeValue(const std::string& name, long long value);
 // The whole content; a file that can't be read is created holding "0", and "0" is returned.
 std::string readValue(const std::string& name);
 
+// While one lives, the values stored are one unit: a crash leaves all of them stored or none. Reads see
+// them at once. A unit opened inside another joins it; the outermost one stores them when it ends.
+class Unit {
+public:
+  Unit();
+  ~Unit();
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+};
+
 // The decimal number the whole text spells (blanks around it allowed), if any.
 std::optional<double> number(const std::string& text);
 // The same, as a whole number when it is one that fits.

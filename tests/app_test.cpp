@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -58,7 +59,22 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndNameTheArgument) {
       {"--headless --today 2026-1-1", "--today"},
       {"--headless --run-ms -5", "--run-ms"},
       {"--headless --no-such-flag", "--no-such-flag"},
+      // Each of these once ended in an uncaught exception or a crash, or ran no frame.
+      {"--headless --run-ms nan", "--run-ms"},
+      {"--headless --seed -1", "--seed"},
   };
+  const std::string digits310(310, '9'), digits30000(30000, '9');
+  const std::string hostile[][2] = {
+      {"--headless --window " + digits310 + "x5", "--window"},
+      {"--headless --content 5x" + digits30000, "--content"},
+      {"--headless --inches 0." + std::string(400, '0') + "1x3", "--inches"},
+      {"--headless --inches " + digits310 + "x3", "--inches"},
+  };
+  for (const auto& [args, named] : hostile) {
+    const ProgramRun r = runGlomble(args);
+    EXPECT_EQ(r.exitCode, 2) << args.substr(0, 60);
+    EXPECT_NE(r.output.find(named), std::string::npos) << r.output.substr(0, 300);
+  }
   for (const auto& c : cases) {
     const ProgramRun r = runGlomble(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args;
@@ -67,10 +83,50 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndNameTheArgument) {
 }
 
 TEST(CommandLine, BadScriptLineExitsWithTwoAndNamesTheLine) {
-  const std::string script = writeScript("bad.txt", "# a comment\n100 tap 10 10\n200 touch sideways 1 2\n");
-  const ProgramRun r = runGlomble("--headless --script " + script);
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+  // A time of 1e300 was once taken, and the run never ended.
+  for (const char* bad : {"200 touch sideways 1 2", "1e300 quit"}) {
+    const std::string script = writeScript("bad.txt", std::string("# a comment\n100 tap 10 10\n") + bad + "\n");
+    const ProgramRun r = runGlomble("--headless --script " + script);
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+  }
+}
+
+TEST(CommandLine, AScriptThatIsNoFileOfTextExitsWithTwo) {
+  const fs::path folder = scratch("a-folder");
+  fs::create_directories(folder);
+  for (const std::string& script : {folder.string(), std::string("/dev/zero")}) {
+    const ProgramRun r = runGlomble("--headless --script " + script);
+    EXPECT_EQ(r.exitCode, 2) << script;
+    EXPECT_NE(r.output.find(script), std::string::npos) << r.output;
+  }
+}
+
+// Without a display the window can't open: one line says so, and the run ends at once.
+TEST(Window, NoDisplayToOpenAWindowOnEndsTheRunWithOneLine) {
+  // Left to itself SDL then picks its offscreen driver; asked for X it fails to start.
+  for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+    const std::string env = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + driver;
+    const ProgramRun r = runGlomble("--data-dir " + scratch("data-nodisplay").string() + " --window 800x600", env);
+    EXPECT_EQ(r.exitCode, 1) << env << ": " << r.output;
+    std::istringstream lines(r.output);
+    int ours = 0;
+    for (std::string line; std::getline(lines, line);) ours += line.rfind("glomble: no window", 0) == 0;
+    EXPECT_EQ(ours, 1) << env << ": " << r.output;
+  }
+}
+
+// A stored text that is not UTF-8 is escaped in the dump, which is written all the same.
+TEST(Headless, ADumpOfStoredBytesThatAreNotUtf8IsWritten) {
+  const fs::path data = scratch("data-bytes"), dump = scratch("bytes.json");
+  fs::create_directories(data);
+  std::ofstream(data / "video.fecha", std::ios::binary) << "\xFF\xFE";
+  std::ofstream(data / "rate.data", std::ios::binary) << "S\xC0I";
+  ASSERT_EQ(runGlomble("--headless --run-ms 100 --data-dir " + data.string() + " --dump " + dump.string()).exitCode, 0);
+  const json d = json::parse(readAll(dump), nullptr, false);
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(d["state"]["video"], "\\xFF\\xFE");
+  EXPECT_EQ(d["state"]["rate"], "S\\xC0I");
 }
 
 TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
@@ -244,8 +300,9 @@ TEST(Window, TheRealBinaryDrawsInAWindowUnderXvfb) {
   fs::remove(windowShot);
   // The menu stands on screen by then (the splash's fade to it leaves the screen black for a moment).
   const std::string script = writeScript("window.txt", "2500 screenshot " + windowShot.string() + "\n2600 quit\n");
+  // Without the tests' own SDL_VIDEODRIVER=dummy, so that the window is a real one on the X server.
   const ProgramRun r = runGlomble("--seed 3 --data-dir " + scratch("data-w").string() + " --window 1280x720 --script " + script,
-                           "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+                           "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(fs::exists(windowShot)) << r.output;
   const std::string headless = writeScript("headless.txt", "2500 screenshot " + headlessShot.string() + "\n2600 quit\n");

@@ -65,7 +65,9 @@ protected:
     ASSERT_EQ(h->scene(), "menu");
     ASSERT_FALSE(h->rt().scenes().isChanging());
   }
+  // Behind the game's back, once what the game stored has reached its files.
   void storeFile(const std::string& name, const std::string& content) {
+    h->rt().documents().flush();
     std::ofstream(h->dataDir() / name, std::ios::binary | std::ios::trunc) << content;
   }
   int requestsFor(const std::string& name) const {

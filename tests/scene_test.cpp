@@ -170,6 +170,7 @@ TEST(SceneLifeCycle, AnUnknownNameIsRecordedLoggedAndChangesNothing) {
   setLogQuiet(true);
   clearLoggedErrors();
   Scenes s;
+  s.manager.recordRequests(true);
   s.manager.gotoScene("a");
   s.step();
   s.manager.gotoScene("nowhere");
@@ -180,6 +181,23 @@ TEST(SceneLifeCycle, AnUnknownNameIsRecordedLoggedAndChangesNothing) {
   ASSERT_FALSE(loggedErrors().empty());
   EXPECT_NE(loggedErrors().back().find("nowhere"), std::string::npos);
   setLogQuiet(false);
+}
+
+// A long run changes scenes without end: only a run that shows its requests keeps them.
+TEST(SceneLifeCycle, RequestsAreKeptOnlyWhileRecording) {
+  Scenes s;
+  for (int i = 0; i < 100; ++i) {
+    s.manager.gotoScene(i % 2 ? "a" : "b");
+    s.manager.showOverlay("over");
+    s.step();
+  }
+  EXPECT_TRUE(s.manager.requests().empty());
+  s.manager.recordRequests(true);
+  s.manager.gotoScene("c");
+  s.manager.recordRequests(false);
+  s.manager.gotoScene("a");
+  ASSERT_EQ(s.manager.requests().size(), 1u);
+  EXPECT_EQ(s.manager.requests()[0].second, "c");
 }
 
 TEST(SceneLifeCycle, NewTouchesAreIgnoredDuringATransition) {

@@ -36,4 +36,42 @@ TEST(ScriptParse, APhaseOfNoKnownNameIsABadLine) {
   }
 }
 
+// Lines that once were taken and then never ended a run, or that no run can act on: each is a bad line,
+// named by its number.
+TEST(ScriptParse, HostileLinesAreBadLines) {
+  const std::string longest = std::to_string(static_cast<long long>(kLongestRunMs));
+  const std::string cases[] = {
+      "1e300 quit",
+      longest + "1 quit",
+      "nan quit",
+      "inf quit",
+      "-1 quit",
+      "0x10 quit",
+      std::string(310, '9') + " quit",
+      "100 tap nan 5",
+      "100 tap 5 1e400",
+      "100 touch began 1 2 99999999999",
+      "100 touch began 1 2 -1",
+      "100 alert 0",
+      "100 alert 99999999999",
+      "100 dump",
+      "100 quit now",
+      std::string(100000, ' ') + "x",
+  };
+  for (const auto& line : cases) {
+    const ScriptParse p = parseScript("100 quit\n" + line + "\n");
+    EXPECT_EQ(p.error.rfind("line 2: ", 0), 0u) << line.substr(0, 60) << ": " << p.error;
+    EXPECT_TRUE(p.events.empty()) << line.substr(0, 60);
+  }
+}
+
+TEST(ScriptParse, TimesUpToTheLongestRunAreTaken) {
+  const std::string longest = std::to_string(static_cast<long long>(kLongestRunMs));
+  const ScriptParse p = parseScript("0 quit\n" + longest + " quit\n2.5 tap 1e6 -1e6\n" +
+                                    std::string(100000, ' ') + "\n");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.events.size(), 3u);
+  EXPECT_EQ(p.events.back().ms, kLongestRunMs);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +116,53 @@ TEST(StartUp, StoredTextsAndTheValuesMadeOfThem) {
   }
 }
 
+// Texts that once crashed or stopped every start, in every file that holds a number: each gives its
+// default, and the start goes on to the menu.
+TEST(StartUp, HostileValueFilesGiveDefaults) {
+  const char* numeric[] = {"jugadas.data", "lives.data", "karmaPoints.data", "resumeLVL.data", "furthestLVL.data",
+                           "video.num"};
+  const std::map<std::string, std::string> defaults = {{"jugadas.data", "0"},   {"lives.data", "1"},
+                                                       {"karmaPoints.data", "0"}, {"resumeLVL.data", "1"},
+                                                       {"furthestLVL.data", "1"}, {"video.num", "0"}};
+  enum class Kind { Text, Pipe, EndlessDevice };
+  struct Case {
+    const char* what;
+    Kind kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"30000 digits", Kind::Text, std::string(30000, '9')},
+      {"30000 blanks", Kind::Text, std::string(30000, ' ')},
+      {"blanks around a number, longer than a value", Kind::Text, std::string(5000, ' ') + "5" + std::string(5000, ' ')},
+      {"beyond a double", Kind::Text, "1e400"},
+      {"310 digits", Kind::Text, std::string(310, '9')},
+      {"below a double", Kind::Text, "0." + std::string(400, '0') + "1"},
+      {"not a number", Kind::Text, "nan"},
+      {"a named pipe", Kind::Pipe, ""},
+      {"a link to an endless device", Kind::EndlessDevice, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HarnessOptions o = withMenuStandIn();
+    o.start = false;
+    o.files["video.fecha"] = "01/02/26";
+    Harness h(o);
+    for (const char* file : numeric) {
+      const auto path = h.dataDir() / file;
+      switch (c.kind) {
+        case Kind::Text: std::ofstream(path, std::ios::binary) << c.text; break;
+        case Kind::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+        case Kind::EndlessDevice: std::filesystem::create_symlink("/dev/zero", path); break;
+      }
+    }
+    app::CommandLine cl;
+    app::startGame(h.rt(), cl);
+    for (const char* file : numeric) EXPECT_EQ(valueOf(file), defaults.at(file)) << file;
+    h.runUntil(1600);
+    EXPECT_EQ(h.scene(), "menu");
+  }
+}
+
 TEST(StartUp, AnEarlierVideoDayIsKeptAndAnEmptyOneBecomesToday) {
   {
     HarnessOptions o = withMenuStandIn();
@@ -195,8 +245,29 @@ TEST(ValueStore, NumbersAreWholeDecimalTexts) {
     std::optional<long long> whole;
   } cases[] = {{"3", 3},         {" 12 ", 12},     {"-1", -1},          {"007", 7},        {"1e3", 1000},
                {"2.5", 2},       {"", std::nullopt}, {"abc", std::nullopt}, {"1x", std::nullopt},
-               {"0x10", std::nullopt}, {"inf", std::nullopt}, {"12345678901234567890", std::nullopt}};
+               {"0x10", std::nullopt}, {"inf", std::nullopt}, {"12345678901234567890", std::nullopt},
+               {"+3", 3},        {".5", 0},        {"5.", 5},           {"-2.5", -3},      {" \t\r\n8\n", 8},
+               {"1e", std::nullopt},   {"1e+", std::nullopt},   {".", std::nullopt},   {"- 3", std::nullopt},
+               {"1.2.3", std::nullopt}, {"nan", std::nullopt},  {"1e400", std::nullopt}, {"--1", std::nullopt},
+               {"1 2", std::nullopt},  {"1e-400", 0},         {"1,5", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(valueStore::wholeNumber(c.text), c.whole) << c.text;
+  // Long runs of digits or blanks cost one pass and no stack.
+  const std::string longTexts[] = {std::string(100000, '1'), std::string(100000, ' '), "1" + std::string(100000, '0'),
+                                   "0." + std::string(100000, '0') + "1", std::string(100000, ' ') + "7"};
+  for (const auto& text : longTexts) EXPECT_NO_FATAL_FAILURE(valueStore::number(text));
+  EXPECT_EQ(valueStore::wholeNumber(std::string(100000, ' ') + "7"), 7);
+  EXPECT_EQ(valueStore::wholeNumber("0." + std::string(100000, '0') + "1"), 0);
+}
+
+// A number is read the same whatever the locale's decimal mark.
+TEST(ValueStore, NumbersIgnoreTheLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
+    if (!std::setlocale(LC_NUMERIC, locale)) continue;
+    EXPECT_EQ(valueStore::number("2.5"), 2.5) << locale;
+    EXPECT_EQ(valueStore::number("2,5"), std::nullopt) << locale;
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 struct DeviceCase {

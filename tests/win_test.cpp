@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
+#include "tests/support/engine/crash_states.hpp"
 #include "tests/support/game_harness.hpp"
 
 using testing_support::Harness;
@@ -235,6 +240,48 @@ TEST(FinalOverlay, ResetStartsTheGameOverAtLevelOneWithTheBackgroundMusic) {
   EXPECT_EQ(h.file("furthestLVL.data"), "1");
   EXPECT_EQ(h.file("jugadas.data"), "321") << "the attempts come back at the next start";
   EXPECT_NE(h.consoleSince(logged).find("[SFX] Playing file: 1"), std::string::npos);
+}
+
+// The reset stores two levels as one: killed at any change to the folder, the game leaves both or neither.
+TEST(FinalOverlay, AKillDuringItsStoresLeavesWholeStates) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("glomble-win20-kills-" + std::to_string(::getpid()));
+  // Every value start-up keeps as it is, so that the kills land in the win screen's and the reset's stores.
+  const testing_support::Files before = {
+      {"jugadas.data", "321"},    {"video.fecha", "01/02/26"}, {"video.num", "0"},
+      {"furthestLVL.data", "20"}, {"rate.data", "NO"},         {"show_ads.data", "true"},
+      {"resumeLVL.data", "20"},   {"lives.data", "3"},         {"karmaPoints.data", "50000"}};
+  testing_support::CrashStates states(before, {{{"resumeLVL.data", "21"}, {"karmaPoints.data", "50000"}},
+                                               {{"furthestLVL.data", "21"}},
+                                               {{"furthestLVL.data", "1"}, {"resumeLVL.data", "1"}}});
+  const auto run = [&](long long n) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("DOCUMENTS_KILL_AT_CHANGE", std::to_string(n).c_str(), 1);
+      HarnessOptions o = options();
+      o.dataDir = folder;
+      o.files = before;
+      FinalOverlay h(50000, 321, o);
+      h.press(h.inOverlay("reset_game"));
+      h.runFor(1000);
+      h.rt().documents().flush();
+      ::_exit(h.scene() == "level1" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+  };
+  const int kills = testing_support::killAtEveryChange(run, [&](long long n) {
+    {
+      engine::Documents next(folder);  // the next start finishes what it finds
+      EXPECT_TRUE(next.read("resumeLVL.data"));
+    }
+    states.expectOneOf(testing_support::folderFiles(folder), "killed at change " + std::to_string(n));
+  });
+  EXPECT_EQ(testing_support::folderFiles(folder), states.last());
+  EXPECT_GT(kills, 0);
+  states.expectEveryUnitCut();
+  std::filesystem::remove_all(folder);
 }
 
 TEST(FinalOverlay, MenuLeavesTheOverlaysMusicPlaying) {

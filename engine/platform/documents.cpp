@@ -1,43 +1,26 @@
 #include "engine/platform/documents.hpp"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
 
-bool validName(const std::string& name) {
-  if (!name.empty() && name != "." && name.find('/') == std::string::npos && name.find("..") == std::string::npos)
-    return true;
-  logError("\"" + name + "\" is not a plain file name for a stored value");
-  return false;
-}
+// A journal holds one unit: far fewer values than this, each of at most kMaxValueBytes.
+constexpr std::size_t kMaxJournalBytes = 1 << 20;
 
-bool writeAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Makes the rename itself survive a power cut, not only the file's bytes.
-void syncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+long long killAtFromEnvironment() {
+  const char* text = std::getenv("DOCUMENTS_KILL_AT_CHANGE");
+  long long n = 0;
+  if (text) std::from_chars(text, text + std::strlen(text), n);
+  return n > 0 ? n : 0;
 }
 
 }  // namespace
@@ -54,51 +37,182 @@ std::filesystem::path userDataFolder(const std::string& appName) {
   return std::filesystem::path(home) / ".local" / "share" / appName;
 }
 
-Documents::Documents(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Documents::Documents(std::filesystem::path folder) : folder_(std::move(folder)), disk_(folder_) {
+  disk_.killAtChange(killAtFromEnvironment());
+}
 
-std::optional<std::string> Documents::read(const std::string& name) const {
-  if (!validName(name)) return std::nullopt;
-  std::ifstream in(folder_ / name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(content).str();
+Documents::~Documents() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  deliverErrors();
+}
+
+// The first use: a journal that a crash left is the newest state of its values, so reads see it at once,
+// and the writer finishes it before anything else.
+void Documents::startWriter() {
+  if (started_) return;
+  started_ = true;
+  Queued first{nextUnit_++, {}, false};
+  if (auto text = readSmallFile(folder_ / documentsJournal::kFileName, kMaxJournalBytes)) {
+    first.journaled = true;
+    if (auto unit = documentsJournal::decode(*text))
+      first.unit = std::move(*unit);
+    else
+      errors_.push_back("the journal in \"" + folder_.string() + "\" is no whole unit; it is dropped");
+  }
+  for (const auto& [name, content] : first.unit) pending_[name] = {content, first.number};
+  queue_.push_back(std::move(first));
+  writer_ = std::thread(&Documents::writerLoop, this);
+}
+
+std::optional<std::string> Documents::read(const std::string& name) {
+  if (!isPlainName(name)) {
+    logError("\"" + name + "\" is not a plain file name for a stored value");
+    return std::nullopt;
+  }
+  std::optional<std::string> written;
+  {
+    std::lock_guard lock(mutex_);
+    startWriter();
+    if (const auto it = pending_.find(name); it != pending_.end()) written = it->second.content;
+  }
+  deliverErrors();
+  // Only this thread adds to what is pending, so a value gone from it is already in its file.
+  if (written) return written;
+  return readSmallFile(folder_ / name, kMaxValueBytes);
 }
 
 bool Documents::write(const std::string& name, std::string_view content) {
-  if (!validName(name)) return false;
-  const std::filesystem::path target = folder_ / name;
-  auto fail = [&](const std::string& what) {
-    logError("the value \"" + target.string() + "\" could not be written: " + what);
-    return false;
-  };
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec) return fail(ec.message());
+  return write(DocumentUnit{{name, std::string(content)}});
+}
 
-  // Its name holds "..", which no value's name may: a temporary file left by a crash is never taken for a value.
-  const std::filesystem::path temp = folder_ / (name + "..tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(std::strerror(errno));
-  bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
+bool Documents::write(DocumentUnit unit) {
+  DocumentUnit files;
+  std::size_t journalBytes = 0;
+  for (auto& w : unit) {
+    if (!isPlainName(w.name)) {
+      logError("\"" + w.name + "\" is not a plain file name for a stored value");
+      return false;
+    }
+    if (w.content.size() > kMaxValueBytes) {
+      logError("the value \"" + w.name + "\" is longer than a stored value may be");
+      return false;
+    }
+    journalBytes += w.name.size() + w.content.size() + 32;
+    // A name written twice in one unit keeps its first place and its last content.
+    const auto same = std::find_if(files.begin(), files.end(), [&](const DocumentWrite& f) { return f.name == w.name; });
+    if (same != files.end())
+      same->content = std::move(w.content);
+    else
+      files.push_back(std::move(w));
   }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return fail(std::strerror(error));
+  if (journalBytes > kMaxJournalBytes) {
+    logError("a unit of " + std::to_string(files.size()) + " values is too large for one journal");
+    return false;
   }
-  if (crashBeforeRename_) return false;
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temp.c_str());
-    return fail(std::strerror(renameError));
+  if (files.empty()) return true;
+  {
+    std::lock_guard lock(mutex_);
+    startWriter();
+    const std::uint64_t number = nextUnit_++;
+    for (const auto& [name, content] : files) pending_[name] = {content, number};
+    queue_.push_back({number, std::move(files), false});
   }
-  syncFolder(folder_);
+  changed_.notify_all();
+  deliverErrors();
   return true;
+}
+
+void Documents::flush() {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return doneUnit_ + 1 == nextUnit_; });
+  }
+  deliverErrors();
+}
+
+void Documents::writerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+    if (queue_.empty()) return;
+    Queued q = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    const std::vector<std::string> failed = apply(q);
+    lock.lock();
+    for (const auto& [name, content] : q.unit) {
+      const auto it = pending_.find(name);
+      // A value that could not be written stays readable for the rest of the run.
+      const bool written = std::find(failed.begin(), failed.end(), name) == failed.end();
+      if (it != pending_.end() && it->second.unit == q.number && written) pending_.erase(it);
+    }
+    doneUnit_ = q.number;
+    changed_.notify_all();
+  }
+}
+
+std::vector<std::string> Documents::apply(const Queued& q) {
+  std::vector<std::string> failed;
+  std::vector<std::string> errors;
+  auto fail = [&](const std::string& name, const std::string& why) {
+    failed.push_back(name);
+    errors.push_back("the value \"" + (folder_ / name).string() + "\" could not be written: " + why);
+  };
+  auto report = [&] {
+    std::lock_guard lock(mutex_);
+    errors_.insert(errors_.end(), errors.begin(), errors.end());
+  };
+  if (q.number == 1) disk_.removeTemporaries();
+  if (q.unit.empty() && !q.journaled) return failed;
+
+  if (const std::string e = disk_.makeFolder(); !e.empty()) {
+    for (const auto& w : q.unit) fail(w.name, e);
+    report();
+    return failed;
+  }
+  const bool journal = q.journaled || q.unit.size() > 1;
+  if (journal && !q.journaled) {
+    std::string e = disk_.writeTemporary(documentsJournal::kFileName, documentsJournal::encode(q.unit));
+    if (e.empty()) e = disk_.renameTemporary(documentsJournal::kFileName);
+    if (!e.empty()) {
+      for (const auto& w : q.unit) fail(w.name, "its journal: " + e);
+      report();
+      return failed;
+    }
+    disk_.syncFolder();
+  }
+  std::vector<bool> ready(q.unit.size(), false);
+  for (std::size_t i = 0; i < q.unit.size(); ++i) {
+    const std::string e = disk_.writeTemporary(q.unit[i].name, q.unit[i].content);
+    ready[i] = e.empty();
+    if (!ready[i]) fail(q.unit[i].name, e);
+  }
+  for (std::size_t i = 0; i < q.unit.size(); ++i) {
+    if (!ready[i]) continue;
+    if (const std::string e = disk_.renameTemporary(q.unit[i].name); !e.empty()) fail(q.unit[i].name, e);
+  }
+  disk_.syncFolder();
+  if (journal) {
+    if (const std::string e = disk_.remove(documentsJournal::kFileName); !e.empty())
+      errors.push_back("the journal in \"" + folder_.string() + "\" could not be removed: " + e);
+    disk_.syncFolder();
+  }
+  report();
+  return failed;
+}
+
+void Documents::deliverErrors() {
+  std::vector<std::string> errors;
+  {
+    std::lock_guard lock(mutex_);
+    errors.swap(errors_);
+  }
+  for (const auto& e : errors) logError(e);
 }
 
 }  // namespace engine

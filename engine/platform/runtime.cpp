@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
@@ -55,13 +56,17 @@ Runtime::Runtime(RuntimeOptions options)
     if (!renderer_) logError(std::string("the headless renderer could not be made: ") + SDL_GetError());
   } else {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      logError(std::string("SDL could not start: ") + SDL_GetError());
+      windowProblem_ = std::string("SDL could not start: ") + SDL_GetError();
+    } else if (const std::string driver = SDL_GetCurrentVideoDriver();
+               !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+      // Without a display SDL falls back to a window nobody sees, unless that was asked for.
+      windowProblem_ = "no display to open it on";
     } else {
       window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  screen_.pixelWidth, screen_.pixelHeight, SDL_WINDOW_SHOWN);
       if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
       if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      if (!renderer_) logError(std::string("the window could not be made: ") + SDL_GetError());
+      if (!renderer_) windowProblem_ = std::string("the window could not be made: ") + SDL_GetError();
     }
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -68,6 +68,8 @@ public:
   const DeviceInfo& device() const { return device_; }
   WallClock& wallClock() { return wallClock_; }
   bool headless() const { return options_.headless; }
+  // Why a window run has no window to draw in (no display, no renderer); empty when it has one.
+  const std::string& windowProblem() const { return windowProblem_; }
   double nowMs() const { return core_.nowMs(); }
 
   // One frame: input due → timers → tweens → per-frame listeners → physics → contacts → sprites → scenes → draw.
@@ -121,6 +123,7 @@ private:
   WallClock wallClock_;
   std::size_t nextScript_ = 0;
   std::string scriptError_;
+  std::string windowProblem_;
   bool quit_ = false;
   bool alwaysDraw_ = false;
   bool mouseDown_ = false;

@@ -53,7 +53,9 @@ ScriptParse parseScript(const std::string& text) {
     if (w.empty()) continue;
     ScriptEvent ev{};
     ev.line = lineNo;
-    if (!number(w[0], ev.ms) || ev.ms < 0) return fail("the time \"" + w[0] + "\" is not a number of ms");
+    if (!number(w[0], ev.ms) || ev.ms < 0 || ev.ms > kLongestRunMs)
+      return fail("the time \"" + w[0] + "\" is not a number of ms from 0 to " +
+                  std::to_string(static_cast<long long>(kLongestRunMs)));
     if (w.size() < 2) return fail("an event name is missing");
     const std::string& name = w[1];
     const std::size_t args = w.size() - 2;

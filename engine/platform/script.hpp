@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The longest run a script or a time limit may ask for: a day of game time. A time beyond it would
+// keep a headless run going for ever.
+inline constexpr double kLongestRunMs = 24.0 * 60 * 60 * 1000;
+
 // One line of an input script: `MS EVENT ARGS`, times in ms from the start, coordinates in content units.
 struct ScriptEvent {
   enum class Kind { Touch, Tap, Key, Alert, Screenshot, Dump, Quit } kind;

@@ -31,8 +31,12 @@ bool SceneManager::isLeaving(const Scene* scene) const {
          });
 }
 
+void SceneManager::record(const std::string& name) {
+  if (recording_) requests_.emplace_back(hasCore() ? core().nowMs() : 0.0, name);
+}
+
 void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
-  requests_.emplace_back(hasCore() ? core().nowMs() : 0.0, name);
+  record(name);
   if (!isRegistered(name)) {
     logError("no scene is registered under the name \"" + name + "\"");
     return;
@@ -41,7 +45,7 @@ void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
 }
 
 void SceneManager::showOverlay(const std::string& name, SceneOptions options) {
-  requests_.emplace_back(hasCore() ? core().nowMs() : 0.0, name);
+  record(name);
   if (!isRegistered(name)) {
     logError("no scene is registered under the name \"" + name + "\"");
     return;

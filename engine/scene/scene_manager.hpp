@@ -56,8 +56,10 @@ public:
   void setVariable(const std::string& name, Value v) { variables_[name] = std::move(v); }
   Value getVariable(const std::string& name) const { return lookup(variables_, name); }
 
-  // Every request, at the moment it was asked for: (ms, name).
+  // Every request since recording was switched on, at the moment it was asked for: (ms, name). Off by
+  // default: a long run must not keep every change for a dump nobody asked for.
   const std::vector<std::pair<double, std::string>>& requests() const { return requests_; }
+  void recordRequests(bool on) { recording_ = on; }
 
   // The scene step of a frame: finishes or advances a transition, then starts what is queued.
   void update(double nowMs);
@@ -85,6 +87,7 @@ private:
   void applyTransition(double progress);
   void finishTransition();
   void destroyScene(std::unique_ptr<Scene> scene);
+  void record(const std::string& name);
   void hideOverlayNow();
   Scene* load(const std::string& name, const ValueMap& params);
 
@@ -100,6 +103,7 @@ private:
   std::vector<std::unique_ptr<Scene>> graveyard_;  // deleted once no handler of theirs can be on the stack
   std::map<std::string, Value> variables_;
   std::vector<std::pair<double, std::string>> requests_;
+  bool recording_ = false;
   const Scene* leaving_ = nullptr;  // the scene a started change leaves, until its transition ends
 };
 

@@ -38,7 +38,11 @@ private:
 
 }  // namespace
 
-Harness::Harness(HarnessOptions o) : dataDir_(freshFolder()) {
+Harness::Harness(HarnessOptions o) : dataDir_(o.dataDir ? *o.dataDir : freshFolder()) {
+  if (o.dataDir) {
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+  }
   engine::setLogQuiet(true);
   shell::resetGame();
   device::reset();
@@ -62,6 +66,7 @@ Harness::Harness(HarnessOptions o) : dataDir_(freshFolder()) {
   engine::RuntimeOptions ro = app::runtimeOptions(cl, GLOMBLE_TEST_ASSET_DIR);
   ro.script = std::move(o.script);
   rt_ = std::make_unique<engine::Runtime>(std::move(ro));
+  rt_->scenes().recordRequests(true);  // tests read the scene flow as a dump would
   for (const auto& name : o.standIns)
     rt_->scenes().registerScene(name, [this] { return std::make_unique<StandIn>(standInLog_); });
   if (o.start) app::startGame(*rt_, cl);
@@ -93,12 +98,14 @@ void Harness::key(const std::string& name) {
 }
 
 std::optional<std::string> Harness::file(const std::string& name) const {
+  rt_->documents().flush();
   std::ifstream in(dataDir_ / name, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> Harness::files() const {
+  rt_->documents().flush();
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dataDir_)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());

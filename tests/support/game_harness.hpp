@@ -23,6 +23,8 @@ struct HarnessOptions {
   bool debug = false;
   // Value files written before start-up.
   std::map<std::string, std::string> files;
+  // The documents folder, made anew (else a fresh one of the harness's own, removed at the end).
+  std::optional<std::filesystem::path> dataDir;
   // Scenes not built yet, registered as stand-ins that only record their life cycle.
   std::vector<std::string> standIns;
   bool start = true;  // run the game's start-up

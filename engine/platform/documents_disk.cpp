@@ -1,0 +1,121 @@
+#include "engine/platform/documents_disk.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+bool writeAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string lastError() { return std::strerror(errno); }
+
+}  // namespace
+
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t limit) {
+  // Non-blocking: a pipe in a value's place must not hold the caller until someone writes to it.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  std::optional<std::string> content;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= limit) {
+    // The size can change under us: read one byte past the limit to know a file grew beyond it.
+    std::string bytes(limit + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      got += static_cast<std::size_t>(n);
+      if (n == 0 || got == bytes.size()) {
+        if (got <= limit) {
+          bytes.resize(got);
+          content = std::move(bytes);
+        }
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
+DocumentsDisk::DocumentsDisk(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+void DocumentsDisk::change(int fd, std::string_view bytes) {
+  if (killAt_ == 0 || ++changes_ < killAt_) return;
+  if (fd >= 0) writeAll(fd, bytes.substr(0, bytes.size() / 2));
+  ::raise(SIGKILL);
+}
+
+std::string DocumentsDisk::makeFolder() {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  return ec ? ec.message() : std::string();
+}
+
+std::string DocumentsDisk::writeTemporary(const std::string& name, std::string_view content) {
+  const std::filesystem::path temp = folder_ / temporaryName(name);
+  // Not through a link or into a pipe someone left in its place.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) return lastError();
+  change(fd, content);
+  bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+  std::string error = ok ? std::string() : lastError();
+  if (::close(fd) != 0 && ok) error = lastError();
+  if (!error.empty()) ::unlink(temp.c_str());
+  return error;
+}
+
+std::string DocumentsDisk::renameTemporary(const std::string& name) {
+  const std::filesystem::path temp = folder_ / temporaryName(name);
+  change();
+  if (::rename(temp.c_str(), (folder_ / name).c_str()) == 0) return {};
+  std::string error = lastError();
+  ::unlink(temp.c_str());
+  return error;
+}
+
+std::string DocumentsDisk::remove(const std::string& name) {
+  change();
+  return ::unlink((folder_ / name).c_str()) == 0 || errno == ENOENT ? std::string() : lastError();
+}
+
+void DocumentsDisk::syncFolder() {
+  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void DocumentsDisk::removeTemporaries() {
+  std::error_code ec;
+  // Stepped by hand: the writer thread must not meet an exception.
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 5 && name.ends_with("..tmp") && !it->is_directory(ec)) {
+      change();
+      ::unlink(it->path().c_str());
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// A stored value's name: a plain file name directly in the folder. Names holding ".." are the folder's
+// own (temporary files, the journal), so no value is ever taken for one of them.
+bool isPlainName(std::string_view name);
+
+// The whole content of a regular file of at most `limit` bytes. Anything else (missing, a folder, a
+// pipe, a device, a longer file) is unreadable; opening never blocks.
+std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t limit);
+
+// The file steps of the documents folder. Each change it makes to the folder (a file's bytes written,
+// a rename, a removal) is counted, so that a test can stop the process at any one of them as a crash
+// would: `killAtChange` n sends SIGKILL to the process at the n-th change (a file's write is cut after
+// half its bytes).
+class DocumentsDisk {
+public:
+  explicit DocumentsDisk(std::filesystem::path folder);
+
+  const std::filesystem::path& folder() const { return folder_; }
+  void killAtChange(long long n) { killAt_ = n; }
+
+  // Empty on success, else what failed.
+  std::string makeFolder();
+  // Writes `name`'s temporary file in full, on disk, ready to be renamed over the value.
+  std::string writeTemporary(const std::string& name, std::string_view content);
+  std::string renameTemporary(const std::string& name);
+  std::string remove(const std::string& name);
+  // Makes the folder's renames and removals survive a power cut.
+  void syncFolder();
+  // Removes the temporary files a crash left behind.
+  void removeTemporaries();
+
+  static std::string temporaryName(const std::string& name) { return name + "..tmp"; }
+
+private:
+  void change(int fd = -1, std::string_view bytes = {});
+
+  std::filesystem::path folder_;
+  long long changes_ = 0;
+  long long killAt_ = 0;  // 0: never
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// One file's new content within a unit of writes.
+struct DocumentWrite {
+  std::string name;
+  std::string content;
+};
+using DocumentUnit = std::vector<DocumentWrite>;
+
+// A unit of several files as one journal file: written whole before any of its files, so that a crash
+// part-way through them can be finished at the next start.
+namespace documentsJournal {
+
+inline constexpr const char* kFileName = "values..journal";
+
+std::string encode(const DocumentUnit& unit);
+// None unless the text is exactly one whole unit of plain names (a cut or altered journal is no unit).
+std::optional<DocumentUnit> decode(std::string_view text);
+
+}  // namespace documentsJournal
+}  // namespace engine
