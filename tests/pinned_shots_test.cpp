@@ -36,6 +36,7 @@ const Pinned kPinned[] = {
     {11, 9233, {"coin1", "coin3"}, 2, 2000},
     {13, 8500, {}, 0, 0},
     {14, 7967, {"coin1", "coin3", "coin2"}, 3, 5000},
+    {15, 6800, {"coin2", "coin1", "coin3"}, 3, 5000},
 };
 
 class PinnedShot : public testing::TestWithParam<Pinned> {};
