@@ -37,6 +37,7 @@ const Pinned kPinned[] = {
     {13, 8500, {}, 0, 0},
     {14, 7967, {"coin1", "coin3", "coin2"}, 3, 5000},
     {15, 6800, {"coin2", "coin1", "coin3"}, 3, 5000},
+    {16, 10267, {"coin1", "coin2"}, 2, 2000},
 };
 
 class PinnedShot : public testing::TestWithParam<Pinned> {};

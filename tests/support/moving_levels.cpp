@@ -15,6 +15,38 @@ void touchCreature(LevelDriver& d, const std::string& myName) {
   d.level().onCollision({engine::ContactPhase::Began, stage.findByName("player"), stage.findByName(myName)});
 }
 
+std::vector<Turn> carouselTurns(LevelDriver& d, int frames, const std::function<void(int)>& beforeFrame) {
+  const char* names[] = {"finish", "buzzer1", "buzzer2"};
+  std::array<engine::Handle<engine::DisplayObject>, 3> riders;
+  for (int i = 0; i < 3; ++i) riders[i] = d.h().rt().display().stage().findByName(names[i]);
+  auto& physics = d.h().rt().physics();
+  auto moving = [&] {
+    for (int i = 0; i < 3; ++i) {
+      auto* r = riders[i].get();
+      if (!r) continue;
+      const engine::Point v = physics.linearVelocity(r);
+      if (v.x != 0 || v.y != 0) return i;
+    }
+    return -1;
+  };
+  std::vector<Turn> turns;
+  int was = moving();
+  for (int n = 1; n <= frames; ++n) {
+    if (beforeFrame) beforeFrame(n);
+    d.frame();
+    const int now = moving();
+    if (now != was && now >= 0) turns.push_back({n, now});
+    was = now;
+  }
+  return turns;
+}
+
+std::vector<int> turnPeriods(const std::vector<Turn>& turns) {
+  std::vector<int> gaps;
+  for (std::size_t i = 1; i < turns.size(); ++i) gaps.push_back(turns[i].frame - turns[i - 1].frame);
+  return gaps;
+}
+
 void leaveForAScene(LevelDriver& d) {
   auto& scenes = d.h().rt().scenes();
   scenes.registerScene("elsewhere", [] { return std::make_unique<engine::Scene>(); });

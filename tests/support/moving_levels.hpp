@@ -14,6 +14,16 @@ namespace testing_support {
 // the level's contact handler as the physics world hands it.
 void touchCreature(LevelDriver& d, const std::string& myName);
 
+// The turns of a carousel's riders ("finish", "buzzer1", "buzzer2") over `frames` frames from now: the frame
+// (counted from 1) in which a rider set off, and which one (0 the morp, 1 buzzer1, 2 buzzer2).
+struct Turn {
+  int frame;
+  int rider;
+  bool operator==(const Turn&) const = default;
+};
+std::vector<Turn> carouselTurns(LevelDriver& d, int frames, const std::function<void(int frame)>& beforeFrame = nullptr);
+std::vector<int> turnPeriods(const std::vector<Turn>& turns);
+
 // The level hidden for a scene that leaves it loaded: what its clean-up ends is seen not to run on.
 void leaveForAScene(LevelDriver& d);
 
