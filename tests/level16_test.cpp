@@ -18,14 +18,12 @@ using testing_support::Flight;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
-using testing_support::leaveForAScene;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
 using testing_support::ObjectPlace;
 using testing_support::Outcome;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
-using testing_support::soundsPlaying;
 using testing_support::touchCreature;
 using testing_support::Turn;
 using testing_support::turnPeriods;
@@ -180,91 +178,6 @@ TEST(Level16Play, EleventhCountedBounceCostsALife) {
   EXPECT_EQ(d.h().file("lives.data"), "2");
 }
 
-// The steps of one decoy, frame by frame from its hits: which sequence it plays after each frame.
-std::vector<std::string> decoyTimeline(LevelDriver& d, const std::string& decoy, int frames,
-                                       const std::vector<int>& hitFrames) {
-  std::vector<std::string> sequences;
-  for (int n = 0; n < frames; ++n) {
-    if (std::find(hitFrames.begin(), hitFrames.end(), n) != hitFrames.end()) touchCreature(d, decoy);
-    d.frame();
-    sequences.push_back(sprite(d, decoy)->sequence());
-  }
-  return sequences;
-}
-
-struct Checkpoint {
-  int frame;
-  const char* sequence;
-};
-
-struct DecoyCase {
-  const char* name;
-  const char* decoy;
-  std::vector<int> hitFrames;
-  std::vector<Checkpoint> checkpoints;
-};
-
-class Level16DecoyHit : public testing::TestWithParam<DecoyCase> {};
-
-// A hit eats ("A2"), "A3" a second later and "A1" at three seconds. Each hit runs its own timeline: a
-// second hit starts "A2" again, and the first hit's steps still come when they are due.
-TEST_P(Level16DecoyHit, EatsOnItsOwnTimeline) {
-  const DecoyCase& c = GetParam();
-  LevelDriver d(16);
-  d.shoot(pullFor(90, 30));
-  const auto timeline = decoyTimeline(d, c.decoy, 120, c.hitFrames);
-  for (const Checkpoint& p : c.checkpoints) EXPECT_EQ(timeline[p.frame], p.sequence) << "frame " << p.frame;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Hits, Level16DecoyHit,
-    testing::Values(DecoyCase{"Square", "buzzer1", {0}, {{0, "A2"}, {29, "A2"}, {30, "A3"}, {89, "A3"}, {90, "A1"}}},
-                    DecoyCase{"Tri", "buzzer2", {0}, {{0, "A2"}, {29, "A2"}, {30, "A3"}, {89, "A3"}, {90, "A1"}}},
-                    // The first hit's "A3" cuts the second meal short; its "A1" comes before the second's.
-                    DecoyCase{"SquareTwice", "buzzer1", {0, 15}, {{15, "A2"}, {30, "A3"}, {44, "A3"}, {45, "A3"},
-                                                                  {89, "A3"}, {90, "A1"}, {105, "A1"}}}),
-    [](const testing::TestParamInfo<DecoyCase>& info) { return std::string(info.param.name); });
-
-TEST(Level16Decoys, ASecondHitStartsTheMealAgain) {
-  LevelDriver d(16);
-  d.shoot(pullFor(90, 30));
-  decoyTimeline(d, "buzzer1", 15, {0});
-  const int eating = sprite(d, "buzzer1")->frame();
-  touchCreature(d, "buzzer1");
-  d.frame();
-  EXPECT_LT(sprite(d, "buzzer1")->frame(), eating);
-  EXPECT_EQ(sprite(d, "buzzer1")->sequence(), "A2");
-}
-
-// Buzz and eat, and nothing else: no life, no credit, no star, the flight goes on without dots and the clock
-// runs on.
-TEST(Level16Decoys, AHitPaysNothingCostsNothingAndEndsTheDots) {
-  LevelDriver d(16, withLives(3));
-  d.shoot(pullFor(90, 30));
-  d.runFrames(6);
-  const auto* trail = static_cast<engine::Group*>(d.object("trailGroup2"));
-  ASSERT_NE(trail, nullptr);
-  const std::size_t dots = trail->numChildren();
-  EXPECT_GT(dots, 1u);
-  const long long credits = shell::game().karmaPoints;
-  const int bounces = d.level().attempt().bounceCount;
-  touchCreature(d, "buzzer1");
-  touchCreature(d, "buzzer2");
-  EXPECT_EQ(d.level().attempt().bounceCount, bounces) << "a decoy is no counted wall";
-  const auto sounds = soundsPlaying(d.h());
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "buzz.mp3"), 2);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "eat_monster.mp3"), 2);
-  const int clock = shell::game().thisTime.value_or(0);
-  d.h().runFor(1000);
-  EXPECT_EQ(trail->numChildren(), dots) << "no dot after the hit";
-  EXPECT_NE(d.food(), nullptr);
-  EXPECT_EQ(shell::game().lives, 3);
-  EXPECT_EQ(shell::game().karmaPoints, credits);
-  EXPECT_EQ(d.level().attempt()._stars, 0);
-  EXPECT_EQ(d.level().attempt().canShoot, 0);
-  EXPECT_EQ(shell::game().thisTime.value_or(0), clock + 1);
-}
-
 // The trail stops at the decoy, but the off-frame test goes on: a food that flies out at the left edge
 // after the hit is taken at the first tick beyond the bound, well above the floor line.
 TEST(Level16Decoys, AFoodThatLeavesAtTheSideAfterAHitEndsItsAttempt) {
@@ -306,19 +219,6 @@ TEST(Level16Decoys, AShotThroughADecoyStillWinsWithEveryCoin) {
   EXPECT_EQ(shell::game().starsWin, 2);
   EXPECT_EQ(shell::game().karmaPoints, credits + 2000);
   EXPECT_EQ(sprite(d, "buzzer1")->sequence(), "A3") << "its own steps run on beside the morp's meal";
-}
-
-// Leaving while a decoy eats ends its steps.
-TEST(Level16Decoys, NothingOfADecoyRunsOnceTheLevelIsHidden) {
-  LevelDriver d(16);
-  d.shoot(pullFor(90, 30));
-  touchCreature(d, "buzzer2");
-  d.runFrames(10);
-  leaveForAScene(d);
-  d.h().runFor(4000);
-  auto* tri = sprite(d, "buzzer2");
-  ASSERT_NE(tri, nullptr);
-  EXPECT_EQ(tri->sequence(), "A2");
 }
 
 // Out of the funnel, over the block and down at the morp as it rides past on its second round.

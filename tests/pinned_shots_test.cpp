@@ -38,6 +38,7 @@ const Pinned kPinned[] = {
     {14, 7967, {"coin1", "coin3", "coin2"}, 3, 5000},
     {15, 6800, {"coin2", "coin1", "coin3"}, 3, 5000},
     {16, 10267, {"coin1", "coin2"}, 2, 2000},
+    {18, 6967, {"coin2", "coin1"}, 2, 2000},
 };
 
 class PinnedShot : public testing::TestWithParam<Pinned> {};
