@@ -21,7 +21,7 @@ using testing_support::withLives;
 
 namespace {
 
-const int kDecoyLevels[] = {16, 18};
+const int kDecoyLevels[] = {16, 18, 19};
 
 engine::Sprite* sprite(LevelDriver& d, const std::string& name) { return dynamic_cast<engine::Sprite*>(d.object(name)); }
 

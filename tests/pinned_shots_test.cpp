@@ -39,6 +39,7 @@ const Pinned kPinned[] = {
     {15, 6800, {"coin2", "coin1", "coin3"}, 3, 5000},
     {16, 10267, {"coin1", "coin2"}, 2, 2000},
     {18, 6967, {"coin2", "coin1"}, 2, 2000},
+    {19, 12133, {"coin2", "coin1", "coin3"}, 3, 5000},
 };
 
 class PinnedShot : public testing::TestWithParam<Pinned> {};
