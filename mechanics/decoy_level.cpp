@@ -14,7 +14,9 @@ void DecoyLevel::made(play::Piece piece, engine::Group& view) {
 
 void DecoyLevel::creatureRule(const engine::Contact& contact) {
   LevelScene::creatureRule(contact);
-  decoys_.rule(contact);
+  // buzzer1, then buzzer2.
+  for (Decoys::Decoy decoy : {Decoys::Square, Decoys::Tri})
+    if (names(contact, Decoys::myName(decoy))) decoys_.hit(decoy);
 }
 
 void DecoyLevel::clean() {

@@ -23,7 +23,6 @@ protected:
   void made(play::Piece piece, engine::Group& view) override;
   void creatureRule(const engine::Contact& contact) override;
 
-  const Decoys& decoys() const { return decoys_; }
   // The morp, finishSquare and finishTri, in that order.
   std::array<engine::Handle<engine::DisplayObject>, 3> creatures() const;
 

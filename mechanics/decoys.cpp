@@ -1,7 +1,5 @@
 #include "mechanics/decoys.hpp"
 
-#include <algorithm>
-
 #include "engine/platform/runtime.hpp"
 #include "sheets/sequences.hpp"
 #include "shell/game_state.hpp"
@@ -11,12 +9,6 @@ namespace mechanics {
 namespace {
 
 constexpr const char* kNames[] = {"buzzer1", "buzzer2"};
-
-bool names(const engine::Contact& contact, const char* myName) {
-  const auto* a = contact.object1.get();
-  const auto* b = contact.object2.get();
-  return (a && a->name == myName) || (b && b->name == myName);
-}
 
 void playSequence(engine::Sprite* sprite, const char* sequence) {
   if (!sprite) return;
@@ -54,10 +46,7 @@ engine::BodyOptions Decoys::body() {
   return o;
 }
 
-void Decoys::rule(const engine::Contact& contact) {
-  for (Decoy decoy : {Square, Tri})
-    if (names(contact, kNames[decoy])) hit(decoy);
-}
+const char* Decoys::myName(Decoy decoy) { return kNames[decoy]; }
 
 void Decoys::hit(Decoy decoy) {
   engine::Sprite* sprite = sprites_[decoy].get();

@@ -35,14 +35,15 @@ public:
   // A kinematic sensor box the size of the decoy as drawn.
   static engine::BodyOptions body();
 
-  // The decoy rule at a "began" contact: buzzer1, then buzzer2.
-  void rule(const engine::Contact& contact);
+  // "buzzer1" or "buzzer2".
+  static const char* myName(Decoy decoy);
+  // A hit on the decoy, at a "began" contact with the food.
+  void hit(Decoy decoy);
   // The level's clean-up: no step of a decoy runs once the level is left.
   void cancelSteps();
   void remove();
 
 private:
-  void hit(Decoy decoy);
   void schedule(double ms, std::function<void()> step);
 
   engine::Scene& scene_;
