@@ -250,6 +250,20 @@ TEST_F(VirtualMixer, PauseHoldsTheRemainingTimeAndCountsAsActive) {
   EXPECT_EQ(endings[0].frame, 30);  // 300 ms left at 700 ms
 }
 
+TEST_F(VirtualMixer, AChannelNamesTheSoundItHoldsUntilItIsFree) {
+  const Sound s = sound(100);
+  audio->play(s, recorded(2));
+  EXPECT_EQ(audio->soundOn(2), s.get());
+  audio->pause(2);
+  EXPECT_EQ(audio->soundOn(2), s.get()) << "a paused channel still holds its sound";
+  EXPECT_EQ(audio->soundOn(3), nullptr);
+  EXPECT_EQ(audio->soundOn(0), nullptr);
+  EXPECT_EQ(audio->soundOn(Audio::kChannels + 1), nullptr);
+  audio->resume(2);
+  runTo(10);
+  EXPECT_EQ(audio->soundOn(2), nullptr);
+}
+
 TEST_F(VirtualMixer, PauseAndResumeEveryChannelTouchOnlyWhatPlaysOrWaits) {
   audio->play(sound(500), recorded(2));
   audio->play(sound(500), recorded(6));

@@ -37,6 +37,8 @@ public:
   virtual bool isChannelActive(int channel) const = 0;  // playing or paused
   virtual bool isChannelPaused(int channel) const = 0;
   virtual bool isChannelPlaying(int channel) const = 0;
+  // The sound a channel holds while it is active; null for a free channel or one out of range.
+  virtual const SoundData* soundOn(int channel) const = 0;
 
   virtual void reserveChannels(int count) = 0;  // channels 1..count are used only when asked for by number
   virtual int reservedChannels() const = 0;

@@ -100,6 +100,10 @@ bool ChannelMixer::isChannelPlaying(int channel) const {
   return any;
 }
 
+const SoundData* ChannelMixer::soundOn(int channel) const {
+  return channel >= 1 && channel <= kChannels ? channels_[channel].sound.get() : nullptr;
+}
+
 void ChannelMixer::reserveChannels(int count) { reserved_ = std::clamp(count, 0, kChannels); }
 
 void ChannelMixer::setVolume(double volume, int channel) {

@@ -20,6 +20,7 @@ public:
   bool isChannelActive(int channel) const final;
   bool isChannelPaused(int channel) const final;
   bool isChannelPlaying(int channel) const final;
+  const SoundData* soundOn(int channel) const final;
 
   void reserveChannels(int count) final;
   int reservedChannels() const final { return reserved_; }
@@ -44,7 +45,6 @@ protected:
   virtual void applyGain(int channel, double gain) = 0;
 
   double gain(int channel) const { return volumes_[channel] * volumes_[0]; }
-  const SoundData* soundOn(int channel) const { return channels_[channel].sound.get(); }
   double lastUpdateMs() const { return lastUpdateMs_; }
 
 private:

@@ -14,8 +14,6 @@
 namespace testing_support {
 namespace {
 
-constexpr int kSettleFrames = 18;
-
 // The pause overlay's protocol without its look: when it closes it hands "pauseAction" to the level.
 class PauseStandIn : public engine::Scene {
 public:
@@ -65,7 +63,8 @@ Pull pullFor(double degrees, double length) {
   return {-length * std::cos(a), length * std::sin(a)};
 }
 
-LevelDriver::LevelDriver(int level, HarnessOptions options) : levelNumber_(level), options_(std::move(options)) {
+LevelDriver::LevelDriver(int level, HarnessOptions options, int settleFrames)
+    : levelNumber_(level), options_(std::move(options)), settleFrames_(settleFrames) {
   restart();
 }
 
@@ -78,8 +77,7 @@ void LevelDriver::restart() {
   scenes.gotoScene(name, {engine::Effect::None, 0, {}, false});
   while (scenes.currentName() != name) frame();
   enteredAt_ = harness_->now() - kFrameMs;
-  // The food shows, and takes touches, from the first frame of its fade; level 1's wall rises in 550 ms.
-  runFrames(kSettleFrames);
+  runFrames(settleFrames_);
 }
 
 play::LevelScene& LevelDriver::level() {

@@ -56,10 +56,15 @@ struct Flight {
   std::vector<std::string> coinsTaken;
 };
 
+// The frames a level is left to settle once it is entered: the food shows, and takes touches, from the first
+// frame of its fade; level 1's wall rises in 550 ms.
+inline constexpr int kSettleFrames = 18;
+
 // Enters a level through the scene manager, lets it settle for 600 ms, and plays it with touches on the food.
 class LevelDriver {
 public:
-  explicit LevelDriver(int level, HarnessOptions options = levelOptions());
+  // With no settling the level stands as its show "will" left it, before any physics step.
+  explicit LevelDriver(int level, HarnessOptions options = levelOptions(), int settleFrames = kSettleFrames);
   // A new run of the game, entering the level afresh and letting it settle.
   void restart();
 
@@ -98,6 +103,7 @@ public:
 private:
   int levelNumber_;
   HarnessOptions options_;
+  int settleFrames_;
   std::unique_ptr<Harness> harness_;
   double enteredAt_ = 0;
 };

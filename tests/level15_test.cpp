@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/platform/runtime.hpp"
+#include "shell/game_state.hpp"
+#include "tests/support/level_driver.hpp"
+#include "tests/support/moving_levels.hpp"
+
+using testing_support::bounceOff;
+using testing_support::cropsBy;
+using testing_support::doorPutBacks;
+using testing_support::drawnBetween;
+using testing_support::Flight;
+using testing_support::HarnessOptions;
+using testing_support::kFrameMs;
+using testing_support::kTolerance;
+using testing_support::leaveForAScene;
+using testing_support::LevelDriver;
+using testing_support::levelOptions;
+using testing_support::ObjectPlace;
+using testing_support::Outcome;
+using testing_support::periods;
+using testing_support::pullFor;
+using testing_support::PullGrid;
+using testing_support::sixteenByNine;
+using testing_support::WallSpan;
+using testing_support::withLives;
+
+namespace {
+
+// Box2D keeps positions in single precision.
+constexpr double kUnits = 1e-3;
+
+// At show "will", before the doors have moved.
+LevelDriver atShow(HarnessOptions options = levelOptions()) { return LevelDriver(15, std::move(options), 0); }
+
+TEST(Level15Layout, WorkedPositionsAtTheDesignSize) {
+  LevelDriver d = atShow();
+  // The centre line is x 712.5; coin1 stands a coin's height (45) above the morp.
+  const ObjectPlace places[] = {
+      {"player", 819.375, 675}, {"finish", 712.5, 198}, {"coin1", 944.375, 153},
+      {"coin2", 862.125, 508.5}, {"coin3", 944.375, 213}, {"targetRing", 819.375, 675},
+  };
+  expectPlaces(d, places, kTolerance);
+  // Every row closed: one block 0.2w wide, split at the centre line.
+  const WallSpan spans[] = {
+      {"leftDoor1", 570, 712.5, 270, 342},      {"rightDoor1", 712.5, 855, 270, 342},
+      {"leftDoor2", 570, 712.5, 342, 414},      {"rightDoor2", 712.5, 855, 342, 414},
+      {"leftDoor3", 570, 712.5, 414, 486},      {"rightDoor3", 712.5, 855, 414, 486},
+      {"centerBlock1", 641.25, 783.75, 234, 306}, {"centerBlock2", 641.25, 783.75, 306, 378},
+      {"centerBlock3", 641.25, 783.75, 337.5, 490.5},
+  };
+  expectSpans(d, spans, kTolerance);
+  expectCentre(d, "leftSlope", -139.65, 237.6);
+  expectCentre(d, "rightSlope", 1564.65, 237.6);
+  EXPECT_EQ(d.level().wall("leftSlope")->rotation, 25);
+  EXPECT_EQ(d.level().wall("rightSlope")->rotation, -25);
+  EXPECT_NEAR(d.level().wall("leftSlope")->height(), 1080, kTolerance);
+  EXPECT_EQ(shell::game().thisLevel, 15);
+}
+
+// _xDif 2 and _yDif 100: the centre line, the food and the coins move left by 1; the morp, the food and the
+// coins by the morp rise by 100; the doors, the column and coin2 keep their heights.
+TEST(Level15Layout, SixteenByNineScreen) {
+  LevelDriver d = atShow(sixteenByNine());
+  ASSERT_TRUE(cropsBy(d, 2, 100));
+  const ObjectPlace places[] = {
+      {"player", 818.375, 575}, {"finish", 711.5, 98}, {"coin1", 943.375, 53},
+      {"coin2", 861.125, 508.5}, {"coin3", 943.375, 113},
+  };
+  expectPlaces(d, places, kTolerance);
+  const WallSpan spans[] = {
+      {"leftDoor1", 569, 711.5, 270, 342},     {"rightDoor3", 711.5, 854, 414, 486},
+      {"centerBlock1", 640.25, 782.75, 234, 306},
+  };
+  expectSpans(d, spans, kTolerance);
+  expectCentre(d, "leftSlope", -140.65, 237.6);
+  expectCentre(d, "rightSlope", 1563.65, 237.6);
+}
+
+// The morp under the doors and the column; the food over the ground, under the controls.
+TEST(Level15Layout, DrawingOrder) {
+  LevelDriver d = atShow();
+  std::vector<std::string> walls{"finish", "wall"};
+  walls.insert(walls.end(), 11, "bounce-wall");
+  walls.push_back("targetRing");
+  EXPECT_EQ(drawnBetween(d, "finish", "targetRing"), walls);
+  EXPECT_EQ(drawnBetween(d, "coin3", "pauseButton"),
+            (std::vector<std::string>{"coin3", "ground", "player", "pauseButton"}));
+}
+
+struct RowCase {
+  int row;
+  double cycleMs;  // the time the left door needs from the centre line to its limit
+  int framesPerCycle;
+};
+
+// A row is put back on the first frame on which its left door's inner edge is at or past the limit, so
+// each cycle lasts the frames that cover the travel, rounded up.
+TEST(Level15Doors, EachRowIsPutBackOnItsOwnCycle) {
+  const RowCase rows[] = {{1, 1000, 30}, {2, 8000 / 7.0, 35}, {3, 9000 / 7.0, 39}};
+  LevelDriver d = atShow();
+  const auto putBacks = doorPutBacks(d, 200);
+  EXPECT_TRUE(putBacks.bothDoorsEveryTime);
+  for (const RowCase& c : rows) {
+    const auto& frames = putBacks.frames[c.row - 1];
+    ASSERT_GE(frames.size(), 4u) << "row " << c.row;
+    // The first cycle also waits for the frame after show.
+    EXPECT_EQ(frames.front(), c.framesPerCycle + 1) << "row " << c.row;
+    for (int period : periods(frames)) {
+      EXPECT_EQ(period, c.framesPerCycle) << "row " << c.row;
+      EXPECT_GE(period * kFrameMs, c.cycleMs - kTolerance) << "row " << c.row;
+      EXPECT_LT(period * kFrameMs, c.cycleMs + kFrameMs) << "row " << c.row;
+    }
+  }
+}
+
+TEST(Level15Doors, DoorsSlideApartAtAFixedSpeedAndArePutBackOnTheCentreLine) {
+  LevelDriver d = atShow();
+  auto* left = d.level().wall("leftDoor2").get();
+  auto* right = d.level().wall("rightDoor2").get();
+  const double step = 0.35 * 1425 / 30;
+  d.frame();
+  EXPECT_NEAR(left->x, 712.5 - step, kUnits);
+  EXPECT_NEAR(right->x, 712.5 + step, kUnits);
+  EXPECT_NEAR(left->y, 342, kUnits);
+  const auto putBacks = doorPutBacks(d, 40);
+  ASSERT_FALSE(putBacks.frames[1].empty());
+  // Put back before the frame's step, which then moves both out again.
+  EXPECT_NEAR(left->x, 712.5 - step * (40 - putBacks.frames[1].front() + 1), kUnits);
+  EXPECT_NEAR(right->x, 712.5 + step * (40 - putBacks.frames[1].front() + 1), kUnits);
+  EXPECT_NEAR(left->y, 342, kUnits) << "only x is put back";
+}
+
+// Neither a lost life nor the pause overlay touches the doors: every row keeps its cycle through both.
+TEST(Level15Doors, RowsCycleOnThroughALostLifeAndThePauseOverlay) {
+  LevelDriver d(15, withLives(3), 0);
+  d.runFrames(18);
+  const int lives = shell::game().lives;
+  const auto putBacks = doorPutBacks(d, 240, [&](int frame) {
+    if (frame == 1) d.shoot({0, 0});  // dropped straight onto the floor
+    if (frame == 80) d.level().pauseButtonPress();
+    if (frame == 160) d.h().rt().scenes().hideOverlay();
+  });
+  EXPECT_EQ(shell::game().lives, lives - 1);
+  const int perCycle[] = {30, 35, 39};
+  for (int row = 0; row < 3; ++row)
+    for (int period : periods(putBacks.frames[row])) EXPECT_EQ(period, perCycle[row]) << "row " << row + 1;
+}
+
+// Once the level is hidden its clean-up ends the put-backs: the doors slide on outwards until the level is
+// removed (here by nothing).
+TEST(Level15Doors, NoRowIsPutBackOnceTheLevelIsHidden) {
+  LevelDriver d = atShow();
+  d.runFrames(20);
+  const engine::Handle<engine::Rect> door = d.level().wall("leftDoor1");
+  leaveForAScene(d);
+  d.runFrames(30);
+  ASSERT_TRUE(door);
+  EXPECT_LT(door->x, 0.15 * 1425 - 15 * 0.35 * 1425 / 30);
+}
+
+TEST(Level15Play, TwentyFirstContactWithADoorTheColumnOrASlopeCostsALife) {
+  LevelDriver d(15, withLives(3));
+  d.shoot(pullFor(-90, 50));
+  d.frame();
+  const std::string walls[] = {"leftDoor1", "rightDoor3", "centerBlock2", "rightSlope"};
+  bounceOff(d, walls, 20);
+  EXPECT_EQ(shell::game().lives, 3);
+  bounceOff(d, walls, 1);
+  EXPECT_EQ(shell::game().lives, 2);
+  EXPECT_EQ(d.h().file("lives.data"), "2");
+}
+
+// Up the right of the column while the doors stand open, and down onto the morp.
+TEST(Level15Play, SearchFindsAWinningShot) {
+  LevelDriver d(15);
+  Flight won;
+  ASSERT_TRUE(d.findWinningPull(PullGrid{.minDegrees = 60, .maxDegrees = 80, .degreeStep = 2, .minLength = 180,
+                                         .maxLength = 220, .lengthStep = 20},
+                                &won)
+                  .has_value());
+  d.h().runUntil(won.endMs + 3000 + 1);
+  EXPECT_EQ(d.h().scene(), "win");
+}
+
+TEST(Level15Flow, OpensFromLevel14sWinScreen) {
+  EXPECT_EQ(testing_support::levelOpenedByTheWinScreenOf(14), "level15");
+}
+
+}  // namespace

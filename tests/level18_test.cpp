@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/runtime.hpp"
+#include "shell/game_state.hpp"
+#include "tests/support/level_driver.hpp"
+#include "tests/support/moving_levels.hpp"
+
+using testing_support::carouselTurns;
+using testing_support::cropsBy;
+using testing_support::doorPutBacks;
+using testing_support::drawnBetween;
+using testing_support::Flight;
+using testing_support::HarnessOptions;
+using testing_support::kFrameMs;
+using testing_support::kTolerance;
+using testing_support::LevelDriver;
+using testing_support::levelOptions;
+using testing_support::ObjectPlace;
+using testing_support::Outcome;
+using testing_support::periods;
+using testing_support::pullFor;
+using testing_support::sixteenByNine;
+using testing_support::Turn;
+using testing_support::turnPeriods;
+using testing_support::WallSpan;
+using testing_support::withBonusRoll;
+using testing_support::withLives;
+
+namespace {
+
+// Box2D keeps positions in single precision.
+constexpr double kUnits = 1e-3;
+// A turn: from 0.4h up to 50 above the top, 410 units at 0.28w (13.3 units) a frame, rounded up.
+constexpr int kTurnFrames = 31;
+constexpr double kRise = 0.28 * 1425 / 30;
+
+LevelDriver atShow(HarnessOptions options = levelOptions()) { return LevelDriver(18, std::move(options), 0); }
+
+TEST(Level18Layout, WorkedPositionsAtTheDesignSize) {
+  LevelDriver d = atShow();
+  // The centre line is x 712.5; every rider starts behind the column.
+  const ObjectPlace places[] = {
+      {"player", 783.75, 675}, {"finish", 712.5, 360}, {"buzzer1", 712.5, 360}, {"buzzer2", 712.5, 360},
+      {"coin1", 855, 171},     {"coin2", 858.75, 508.5}, {"coin3", 808.75, 171},
+  };
+  expectPlaces(d, places, kTolerance);
+  const WallSpan spans[] = {
+      {"leftDoor1", 570, 712.5, 270, 342},       {"rightDoor1", 712.5, 855, 270, 342},
+      {"leftDoor2", 570, 712.5, 342, 414},       {"rightDoor2", 712.5, 855, 342, 414},
+      {"leftDoor3", 570, 712.5, 414, 486},       {"rightDoor3", 712.5, 855, 414, 486},
+      {"centerBlock1", 641.25, 783.75, 247.5, 400.5}, {"centerBlock2", 641.25, 783.75, 306, 378},
+      {"centerBlock3", 641.25, 783.75, 337.5, 490.5},
+  };
+  expectSpans(d, spans, kTolerance);
+  expectCentre(d, "leftSlope", -139.65, 237.6);
+  expectCentre(d, "rightSlope", 1564.65, 237.6);
+  EXPECT_NEAR(d.level().wall("leftSlope")->height(), 1260, kTolerance);
+  EXPECT_EQ(shell::game().thisLevel, 18);
+}
+
+// _xDif 2 and _yDif 100: the centre line, the riders, the food and the coins move left by 1; the morp's
+// first start and the food rise by 100; the decoys, the doors, the column and the coins keep their heights.
+TEST(Level18Layout, SixteenByNineScreen) {
+  LevelDriver d = atShow(sixteenByNine());
+  ASSERT_TRUE(cropsBy(d, 2, 100));
+  const ObjectPlace places[] = {
+      {"player", 782.75, 575}, {"finish", 711.5, 260}, {"buzzer1", 711.5, 360}, {"buzzer2", 711.5, 360},
+      {"coin1", 854, 171},     {"coin2", 857.75, 508.5}, {"coin3", 807.75, 171},
+  };
+  expectPlaces(d, places, kTolerance);
+  const WallSpan spans[] = {{"leftDoor1", 569, 711.5, 270, 342}, {"centerBlock1", 640.25, 782.75, 247.5, 400.5}};
+  expectSpans(d, spans, kTolerance);
+  expectCentre(d, "leftSlope", -140.65, 237.6);
+}
+
+// The riders under the doors, the column and the slopes; the food in its usual layer, under the ground.
+TEST(Level18Layout, DrawingOrder) {
+  LevelDriver d = atShow();
+  std::vector<std::string> names{"finish", "buzzer1", "buzzer2", "wall"};
+  names.insert(names.end(), 11, "bounce-wall");
+  names.push_back("player");
+  EXPECT_EQ(drawnBetween(d, "finish", "player"), names);
+  EXPECT_EQ(drawnBetween(d, "coin3", "pauseButton"), (std::vector<std::string>{"coin3", "ground", "pauseButton"}));
+}
+
+TEST(Level18Layout, BonusLabel) {
+  LevelDriver d(18, withBonusRoll());
+  auto* label = d.object("bonusLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_NEAR(label->x, 783.75, kTolerance);
+  EXPECT_NEAR(label->y, 765, kTolerance);
+}
+
+// Straight up the centre line, one rider at a time: the morp's first turn from show, then every turn 31
+// frames (about 1.03 s) and the ring every 93 (about 3.08 s).
+TEST(Level18Carousel, RidersRiseInTurnsInRingOrder) {
+  LevelDriver d = atShow();
+  const auto turns = carouselTurns(d, 4 * kTurnFrames + 2);
+  // The first turn's last frame is the 32nd: it starts before the first step.
+  EXPECT_EQ(turns, (std::vector<Turn>{{kTurnFrames + 1, 1}, {2 * kTurnFrames + 1, 2}, {3 * kTurnFrames + 1, 0},
+                                      {4 * kTurnFrames + 1, 1}}));
+  EXPECT_NEAR(kTurnFrames * kFrameMs, 410 / 399.0 * 1000, kFrameMs);
+  EXPECT_NEAR(3 * kTurnFrames * kFrameMs, 3 * 410 / 399.0 * 1000, 3 * kFrameMs);
+  // Every rider on the centre line.
+  for (const char* rider : {"finish", "buzzer1", "buzzer2"}) EXPECT_NEAR(d.object(rider)->x, 712.5, kUnits) << rider;
+}
+
+// The first turn is shorter on a lower screen: it starts _yDif higher; later ones start at 0.4h.
+TEST(Level18Carousel, TheMorpsFirstTurnStartsHigherOnALowerScreen) {
+  LevelDriver d = atShow(sixteenByNine());
+  const auto turns = carouselTurns(d, 2 * kTurnFrames);
+  ASSERT_EQ(turns.size(), 2u);
+  // 310 units up to -50: 23.3 frames' rise.
+  EXPECT_EQ(turns[0].frame, 25);
+  EXPECT_EQ(turns[1].frame - turns[0].frame, kTurnFrames);
+}
+
+// A rider is stopped where it passes 50 above the top: no parking move.
+TEST(Level18Carousel, ARiderStopsJustAboveTheTop) {
+  LevelDriver d = atShow();
+  carouselTurns(d, 2 * kTurnFrames + 1);
+  for (const char* rider : {"finish", "buzzer1"}) {
+    auto* r = d.object(rider);
+    EXPECT_LE(r->y, -50) << rider;
+    EXPECT_GT(r->y, -50 - kRise - kUnits) << rider;
+    EXPECT_NEAR(d.h().rt().physics().linearVelocity(r).y, 0, kUnits) << rider;
+  }
+  EXPECT_NEAR(d.object("buzzer2")->y, 360 - kRise * 1, kUnits) << "the third rises from behind the column";
+}
+
+// Nothing stops the doors or the ring: not a lost life, not the pause overlay.
+TEST(Level18Movers, DoorsAndRidersRunOnThroughALostLifeAndUnderThePauseOverlay) {
+  const int framesPerCycle[] = {30, 35, 39};
+  const std::vector<Turn> none;
+  LevelDriver d(18, withLives(3), 0);
+  d.runFrames(18);
+  const int lives = shell::game().lives;
+  std::vector<Turn> turns;
+  const auto putBacks = doorPutBacks(d, 300, [&](int frame) {
+    if (frame == 1) d.shoot({0, 0});  // dropped straight onto the floor
+    if (frame == 100) d.level().pauseButtonPress();
+    if (frame == 200) d.h().rt().scenes().hideOverlay();
+  });
+  EXPECT_EQ(shell::game().lives, lives - 1);
+  for (int row = 0; row < 3; ++row)
+    for (int period : periods(putBacks.frames[row])) EXPECT_EQ(period, framesPerCycle[row]) << "row " << row + 1;
+  // The riders kept to the same ring: the morp is back at its third turn's place.
+  const auto later = carouselTurns(d, 3 * kTurnFrames);
+  for (int period : turnPeriods(later)) EXPECT_EQ(period, kTurnFrames);
+}
+
+// A morp stopped above the top keeps its body: a food that flies up to it there wins.
+TEST(Level18Play, AStoppedMorpAboveTheTopStillWins) {
+  LevelDriver d(18);
+  bool wonAtTheTop = false;
+  for (double wait = 0; wait <= 400 && !wonAtTheTop; wait += 100)
+    for (double degrees = 78; degrees <= 84 && !wonAtTheTop; degrees += 3) {
+      const Flight f = d.enterWaitAndShoot(wait, pullFor(degrees, 200));
+      auto* morp = d.object("finish");
+      wonAtTheTop = f.outcome == Outcome::Won && morp->y <= -50 &&
+                    d.h().rt().physics().linearVelocity(morp).y == 0;
+    }
+  EXPECT_TRUE(wonAtTheTop);
+}
+
+// Up the right of the column while the doors stand open, at the morp as it rises above the column.
+TEST(Level18Play, SearchOverPullsAndLaunchTimesFindsAWinningShot) {
+  LevelDriver d(18);
+  bool won = false;
+  for (double wait = 800; wait <= 1500 && !won; wait += kFrameMs)
+    for (double degrees = 66; degrees <= 72 && !won; degrees += 3) {
+      const Flight f = d.enterWaitAndShoot(wait, pullFor(degrees, 140));
+      won = f.outcome == Outcome::Won;
+      if (won) {
+        d.h().runUntil(f.endMs + 3000 + 1);
+        EXPECT_EQ(d.h().scene(), "win");
+      }
+    }
+  EXPECT_TRUE(won);
+}
+
+TEST(Level18Flow, OpensFromLevel17sWinScreen) {
+  EXPECT_EQ(testing_support::levelOpenedByTheWinScreenOf(17), "level18");
+}
+
+}  // namespace
