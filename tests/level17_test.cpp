@@ -299,9 +299,8 @@ TEST(Level17Sounds, GrowSoundsBeforeTheFoodsSoundAtTheStartAndAfterALostLife) {
 
 TEST(Level17Win, SearchOverLaunchTimesAndPullsFindsAWinningShot) {
   LevelDriver d(17);
-  const double waits[] = {0, 400, 800};
   const auto found = testing_support::findWinningLaunch(
-      d, waits, {.minDegrees = 50, .maxDegrees = 80, .degreeStep = 5, .minLength = 120, .maxLength = 160, .lengthStep = 20});
+      d, {0, 800, 400}, {.minDegrees = 50, .maxDegrees = 80, .degreeStep = 5, .minLength = 120, .maxLength = 160, .lengthStep = 20});
   ASSERT_TRUE(found);
   auto* creature = dynamic_cast<engine::Sprite*>(d.object("finish"));
   EXPECT_EQ(creature->sequence(), "A2");

@@ -293,9 +293,8 @@ TEST(Level20Banner, OnceEachVisit) {
 
 TEST(Level20Win, SearchOverLaunchTimesAndPullsFindsAWinningShot) {
   LevelDriver d(20);
-  const double waits[] = {0, 500, 1000, 1500};
   const auto found = testing_support::findWinningLaunch(
-      d, waits, {.minDegrees = -40, .maxDegrees = -31, .degreeStep = 3, .minLength = 105, .maxLength = 135, .lengthStep = 15});
+      d, {0, 1500, 500}, {.minDegrees = -40, .maxDegrees = -31, .degreeStep = 3, .minLength = 105, .maxLength = 135, .lengthStep = 15});
   ASSERT_TRUE(found);
   EXPECT_NE(d.object("kk"), nullptr) << "the morp fed first";
   auto* ateLast = dynamic_cast<engine::Sprite*>(d.object("finish2") ? d.object("finish2") : d.object("finish"));

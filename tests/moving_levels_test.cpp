@@ -16,6 +16,7 @@
 #include "screens/screens.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/launch_search.hpp"
 #include "tests/support/moving_parts.hpp"
 #include "tests/support/shots.hpp"
 
@@ -32,7 +33,7 @@ using testing_support::partStates;
 using testing_support::Pull;
 using testing_support::pullFor;
 using testing_support::PullGrid;
-using testing_support::TimedShot;
+using testing_support::TimedPull;
 using testing_support::WaitGrid;
 using testing_support::withLives;
 
@@ -46,7 +47,7 @@ struct MovingLevel {
   std::vector<std::string> parts;  // everything that moves: walls by the level's names, riders by theirs
   std::vector<std::string> movingWalls, stillWalls;
   Pull miss;           // a shot that costs a life at once, off an edge
-  TimedShot win;       // a shot that wins, into the level entered afresh, after meeting moving walls
+  TimedPull win;       // a shot that wins, into the level entered afresh, after meeting moving walls
   int firstTurnFrame;  // the first frame at which a part turns or wraps
 };
 
@@ -262,9 +263,9 @@ class MovingLevelWin : public testing::TestWithParam<SearchCase> {};
 TEST_P(MovingLevelWin, SearchOverLaunchTimesAndPullsFindsAWinningShot) {
   const SearchCase& c = GetParam();
   LevelDriver d(c.level, c.options);
-  Flight won;
-  const std::optional<TimedShot> shot = findWinningShot(d, c.waits, c.pulls, &won);
+  const auto shot = testing_support::findWinningLaunch(d, c.waits, c.pulls);
   ASSERT_TRUE(shot.has_value());
+  const Flight& won = shot->flight;
   EXPECT_EQ(shell::game().thisLevel, c.level);
   d.h().runUntil(won.endMs + 3000 + 1);
   EXPECT_EQ(d.h().scene(), "win");

@@ -1,6 +1,5 @@
 #pragma once
 #include <optional>
-#include <span>
 
 #include "tests/support/level_driver.hpp"
 
@@ -13,8 +12,12 @@ struct TimedPull {
   Flight flight;
 };
 
-// Every wait with every pull of the grid, each on the level entered afresh, until one wins; the level is
-// left on the frame of the winning contact.
-std::optional<TimedPull> findWinningLaunch(LevelDriver& d, std::span<const double> waitsMs, const PullGrid& pulls);
+// The waits a search tries, each with every pull of its grid.
+struct WaitGrid {
+  double fromMs = 0, toMs = 0, stepMs = 100;
+};
+// Every wait with every pull of the grid, each on the level entered afresh (so one shot always flies the
+// same), until one wins; the level is left on the frame of the winning contact.
+std::optional<TimedPull> findWinningLaunch(LevelDriver& d, const WaitGrid& waits, const PullGrid& pulls);
 
 }  // namespace testing_support

@@ -32,7 +32,6 @@ struct Candidate {
 
 HarnessOptions levelOptions(std::map<std::string, std::string> files) {
   HarnessOptions o;
-  o.standIns = {"menu", "win", "lose"};
   o.files = std::move(files);
   return o;
 }

@@ -20,8 +20,7 @@ inline constexpr double kTolerance = 1e-6;
 // The worked positions are given to a tenth of a unit.
 inline constexpr double kWorkedTolerance = 0.05 + kTolerance;
 
-// A harness for play in a level: the result screens and the menu as stand-ins until they exist, and
-// enough lives for a search.
+// A harness for play in a level, with the game's own screens around it and enough lives for a search.
 HarnessOptions levelOptions(std::map<std::string, std::string> files = {{"lives.data", "1000"}});
 HarnessOptions withLives(int lives);
 // Seeded so that the level's bonus roll comes up seven.

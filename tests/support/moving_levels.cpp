@@ -42,9 +42,9 @@ std::vector<Turn> carouselTurns(LevelDriver& d, int frames, const std::function<
 }
 
 std::vector<int> turnPeriods(const std::vector<Turn>& turns) {
-  std::vector<int> gaps;
-  for (std::size_t i = 1; i < turns.size(); ++i) gaps.push_back(turns[i].frame - turns[i - 1].frame);
-  return gaps;
+  std::vector<int> frames;
+  for (const Turn& t : turns) frames.push_back(t.frame);
+  return periods(frames);
 }
 
 void leaveForAScene(LevelDriver& d) {

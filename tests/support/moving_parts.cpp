@@ -63,19 +63,4 @@ std::vector<int> wrapFrames(const std::vector<Sample>& samples) {
   return wraps;
 }
 
-std::optional<TimedShot> findWinningShot(LevelDriver& d, const WaitGrid& waits, const PullGrid& pulls, Flight* won) {
-  constexpr double kEdge = 1e-9;
-  for (double wait = waits.fromMs; wait <= waits.toMs + kEdge; wait += waits.stepMs)
-    for (double degrees = pulls.minDegrees; degrees <= pulls.maxDegrees + kEdge; degrees += pulls.degreeStep)
-      for (double length = pulls.minLength; length <= pulls.maxLength + kEdge;
-           length += pulls.lengthStep > 0 ? pulls.lengthStep : 1) {
-        const TimedShot shot{wait, pullFor(degrees, length)};
-        const Flight f = d.enterWaitAndShoot(shot.waitMs, shot.pull);
-        if (f.outcome != Outcome::Won) continue;
-        if (won) *won = f;
-        return shot;
-      }
-  return std::nullopt;
-}
-
 }  // namespace testing_support

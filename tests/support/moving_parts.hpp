@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,19 +34,5 @@ std::vector<Sample> track(LevelDriver& d, const std::string& name, int frames);
 std::vector<int> turnFrames(const std::vector<Sample>& samples, bool alongX);
 // The frames at which a part moving right was put back to the left.
 std::vector<int> wrapFrames(const std::vector<Sample>& samples);
-
-// A shot into a level entered afresh: how long after it has settled, and the pull.
-struct TimedShot {
-  double waitMs = 0;
-  Pull pull;
-};
-// The waits a search tries, each with every pull of its grid.
-struct WaitGrid {
-  double fromMs = 0, toMs = 0, stepMs = 100;
-};
-// Every wait with every pull, the level entered afresh for each (so one shot always flies the same), until one
-// wins; the level is left on the frame of the winning contact, with that flight in `won`.
-std::optional<TimedShot> findWinningShot(LevelDriver& d, const WaitGrid& waits, const PullGrid& pulls,
-                                         Flight* won = nullptr);
 
 }  // namespace testing_support
