@@ -70,6 +70,7 @@ Runtime::Runtime(RuntimeOptions options)
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
   drawer_ = std::make_unique<Renderer>(renderer_);
+  if (options_.logFrameTimes) frameTimes_ = std::make_unique<FrameTimes>(consoleWrite);
   resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale, options_.headless);
   display_ = std::make_unique<Display>(*resources_);
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
@@ -98,6 +99,8 @@ Runtime::~Runtime() {
 }
 
 void Runtime::frame() {
+  if (frameTimes_) frameTimes_->frameStarted();
+  drewThisFrame_ = false;
   const double now = core_.nowMs();
   if (options_.headless)
     injectDueEvents();
@@ -115,6 +118,7 @@ void Runtime::frame() {
   scenes_->update(now);
   if (!options_.headless || alwaysDraw_) draw();
   if (window_) SDL_RenderPresent(renderer_);
+  if (frameTimes_) frameTimes_->frameEnded(now, drewThisFrame_);
   core_.clock.advance();
 }
 
@@ -135,8 +139,14 @@ int Runtime::run() {
       runThroughScript();
     else
       runUntil(5000);  // without a script or a time limit a headless run still needs an end
-    return scriptError_.empty() ? 0 : 2;
+  } else {
+    runPaced();
   }
+  if (frameTimes_) consoleWrite(frameTimes_->summary());
+  return scriptError_.empty() ? 0 : 2;
+}
+
+void Runtime::runPaced() {
   const Uint64 start = SDL_GetTicks64();
   while (!quitRequested()) {
     if (options_.runMs && core_.nowMs() >= *options_.runMs) break;
@@ -145,7 +155,6 @@ int Runtime::run() {
     const double wait = due - static_cast<double>(SDL_GetTicks64());
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
   }
-  return scriptError_.empty() ? 0 : 2;
 }
 
 void Runtime::injectDueEvents() {
@@ -251,6 +260,7 @@ void Runtime::pollWindowEvents() {
 
 void Runtime::draw() {
   if (!renderer_) return;
+  drewThisFrame_ = true;
   drawer_->clear(Color{0, 0, 0, 1});
   const Affine m = screen_.contentToPixels();
   display_->draw(*drawer_, m);

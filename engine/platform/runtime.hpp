@@ -15,6 +15,7 @@
 #include "engine/platform/device_info.hpp"
 #include "engine/platform/dialogs.hpp"
 #include "engine/platform/documents.hpp"
+#include "engine/platform/frame_times.hpp"
 #include "engine/platform/native.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/platform/script.hpp"
@@ -42,6 +43,7 @@ struct RuntimeOptions {
   std::optional<std::string> dataDir;  // else the user's data folder
   DeviceInfo device;
   std::optional<std::string> today;    // YYYY-MM-DD
+  bool logFrameTimes = false;          // the debug log: overrunning frames, and a summary at the end of run()
 };
 
 // One run of the engine: the clock, the display, input, scenes, physics and audio, and the frame loop
@@ -95,6 +97,7 @@ public:
 
 private:
   void runThroughScript();
+  void runPaced();
   void injectDueEvents();
   void runScriptEvent(const ScriptEvent& ev);
   void pollWindowEvents();
@@ -107,6 +110,8 @@ private:
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
   std::unique_ptr<Renderer> drawer_;
+  std::unique_ptr<FrameTimes> frameTimes_;
+  bool drewThisFrame_ = false;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Display> display_;
   Input input_;

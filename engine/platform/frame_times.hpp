@@ -1,0 +1,39 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The wall time of each frame, for the debug log: a line for every frame that overran, and a summary at the
+// end of the run. A frame's work runs from its input to its present; its gap is the time since the
+// previous frame's present, which is what a player sees (a window waits out the rest of the 33.3 ms).
+class FrameTimes {
+public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr double kOverrunMs = 40;
+
+  explicit FrameTimes(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
+
+  void frameStarted() { started_ = Clock::now(); }
+  // After the present; `gameMs` is the frame's time on the game's clock.
+  void frameEnded(double gameMs, bool drawn);
+  // "N frames after the first, work median … longest …; longest gap …; first frame drawn … after start".
+  std::string summary() const;
+
+  double longestWorkMs() const { return longestWork_; }
+  double longestGapMs() const { return longestGap_; }
+
+private:
+  std::function<void(std::string_view)> write_;
+  Clock::time_point started_, lastEnd_;
+  bool any_ = false;
+  std::vector<float> work_;
+  double longestWork_ = 0, longestWorkAt_ = 0;
+  double longestGap_ = 0, longestGapAt_ = 0;
+  double firstDrawnMs_ = -1;
+};
+
+}  // namespace engine
