@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -7,15 +8,39 @@
 #include "engine/display/transform.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
-// Draws in local coordinates mapped to pixels by an affine map; everything becomes triangles,
-// so rotated and scaled objects need no special cases.
+class SoftwareCopier;
+
+// Draws in local coordinates mapped to pixels by an affine map; everything becomes triangles, so rotated and
+// scaled objects need no special cases. An unrotated textured quad is snapped to whole pixels where its size
+// is a whole number of them (float corners would make it a pixel short).
+//
+// On a software target (given at construction) the draws SDL's software renderer would turn into copies of
+// rectangles are copied here instead, to the same pixels but by faster ways: opaque images without blending,
+// only the part of an image that is not transparent, scaled images from kept scaled copies, the clear left
+// out when an opaque image covers the frame. Reference drawing turns all of that off.
 class Renderer {
 public:
-  explicit Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+  explicit Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget = nullptr);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
   SDL_Renderer* sdl() const { return sdl_; }
+
+  // Every draw through SDL's own general path, as SDL draws it: what the shortcuts must match pixel for pixel.
+  void setReferenceDrawing(bool on) { reference_ = on; }
+  bool referenceDrawing() const { return reference_; }
+  // Whether the shortcuts of software drawing are taken.
+  bool drawsInSoftware() const { return copier_ && !reference_; }
+
+  // A frame, cleared to `c` (or covered by what is drawn first); ended before its pixels are read or shown.
+  void beginFrame(Color c);
+  void endFrame();
 
   void clear(Color c);
   void fillRect(const Affine& m, double x, double y, double w, double h, Color c);
@@ -28,14 +53,27 @@ public:
 
   void pushClip(const Affine& m, double x, double y, double w, double h);
   void popClip();
+  bool clipped() const { return !clips_.empty(); }
+
+  // Draws into an off-screen layer instead of the frame: pixels are written as they come, without blending,
+  // at the frame's positions less `origin` (whole pixels). Null ends it.
+  void setLayer(SDL_Texture* layer, int originX = 0, int originY = 0);
 
 private:
+  void flushClear();
   void applyClip();
+  void geometry(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount);
   SDL_Renderer* sdl_;
+  std::unique_ptr<SoftwareCopier> copier_;
+  bool reference_ = false;
+  bool clearPending_ = false;
+  Color clearColor_;
   struct ClipRect {
     int x, y, w, h;
   };
   std::vector<ClipRect> clips_;
+  bool inLayer_ = false;
+  int layerX_ = 0, layerY_ = 0;
 };
 
 }  // namespace engine

@@ -43,6 +43,7 @@ private:
   SDL_Renderer* renderer_;
   std::string assetDir_;
   double pixelsPerUnit_;
+  bool keepPixels_;
   bool decodeAtFirstDraw_;
   std::map<std::string, TexturePtr> images_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

@@ -69,7 +69,7 @@ Runtime::Runtime(RuntimeOptions options)
   device_.pixelHeight = screen_.pixelHeight;
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
-  drawer_ = std::make_unique<Renderer>(renderer_);
+  drawer_ = std::make_unique<Renderer>(renderer_, surface_);
   if (options_.logFrameTimes) frameTimes_ = std::make_unique<FrameTimes>(consoleWrite);
   resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale, options_.headless);
   display_ = std::make_unique<Display>(*resources_);
@@ -261,10 +261,20 @@ void Runtime::pollWindowEvents() {
 void Runtime::draw() {
   if (!renderer_) return;
   drewThisFrame_ = true;
-  drawer_->clear(Color{0, 0, 0, 1});
+  drawer_->beginFrame(Color{0, 0, 0, 1});
   const Affine m = screen_.contentToPixels();
   display_->draw(*drawer_, m);
   physics_->drawBodies(*drawer_, m);
+  drawer_->endFrame();
+}
+
+std::vector<std::uint32_t> Runtime::framePixels() {
+  if (!renderer_) return {};
+  draw();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(screen_.pixelWidth) * screen_.pixelHeight);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), screen_.pixelWidth * 4) != 0)
+    pixels.clear();
+  return pixels;
 }
 
 bool Runtime::screenshot(const std::string& file) {

@@ -86,6 +86,9 @@ public:
 
   // Draws the current frame and writes it as PNG; false (with an error logged) when it can't.
   bool screenshot(const std::string& file);
+  // Draws the current frame and gives its pixels, ARGB8888 row by row (empty without a renderer).
+  std::vector<std::uint32_t> framePixels();
+  Renderer& drawer() { return *drawer_; }
 
   // What `MS dump FILE` and the end-of-run dump write; set by the app.
   std::function<void(const std::string& file)> dumpHandler;

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/display/scaled_copies.hpp"
+#include "engine/display/texture.hpp"
+
+struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_Color;
+
+namespace engine {
+
+// The copy of a texture's rectangle onto a rectangle of a software target, to the pixels SDL's software
+// renderer makes of it (source and destination as it places them, the texture's colour and alpha modulated by
+// `mod`, blended): an opaque image is copied without blending, only the part of an image that is not fully
+// transparent is gone through, and a scaled one is drawn 1:1 from a kept scaled copy with SDL's own
+// arithmetic of a scaled blend.
+class SoftwareCopier {
+public:
+  explicit SoftwareCopier(SDL_Surface* target) : target_(target) {}
+
+  // `clip`: the current clip rectangle, or null.
+  void copy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& mod, const SDL_Rect* clip);
+  // Whether that copy writes every pixel of the target with opaque ones.
+  bool coversTarget(const Texture& texture, const SDL_Rect& dst, const SDL_Color& mod, const SDL_Rect* clip) const;
+
+  SDL_Surface* target() const { return target_; }
+  const ScaledCopies& scaledCopies() const { return copies_; }
+
+private:
+  SDL_Surface* target_;
+  ScaledCopies copies_;
+};
+
+}  // namespace engine
