@@ -86,10 +86,8 @@ void Renderer::geometry(SDL_Texture* texture, const SDL_Vertex* v, int count, co
 
 void Renderer::fillRect(const Affine& m, double x, double y, double w, double h, Color c) {
   if (c.a <= 0 || w <= 0 || h <= 0) return;
-  const SDL_Color k = toSdl(c);
-  SDL_Vertex v[4] = {vertex(m, x, y, k), vertex(m, x + w, y, k), vertex(m, x + w, y + h, k), vertex(m, x, y + h, k)};
-  for (SDL_Vertex& p : v) p.position.x -= layerX_, p.position.y -= layerY_;
-  geometry(nullptr, v, 4, kQuad, 6);
+  const Point quad[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  fillPolygon(m, quad, c);
 }
 
 void Renderer::drawTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0,
@@ -210,13 +208,40 @@ void Renderer::applyClip() {
   SDL_RenderSetClipRect(sdl_, &r);
 }
 
-void Renderer::setLayer(SDL_Texture* layer, int originX, int originY) {
+std::pair<int, int> Renderer::targetSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return {w, h};
+}
+
+SDL_Texture* Renderer::newLayer(int w, int h) {
+  SDL_Texture* layer = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (layer) SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+  return layer;
+}
+
+void Renderer::beginLayer(SDL_Texture* layer, int originX, int originY) {
   flushClear();
-  inLayer_ = layer != nullptr;
-  layerX_ = inLayer_ ? originX : 0;
-  layerY_ = inLayer_ ? originY : 0;
+  inLayer_ = true;
+  layerX_ = originX;
+  layerY_ = originY;
   SDL_SetRenderTarget(sdl_, layer);
   applyClip();
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+  SDL_RenderClear(sdl_);
+}
+
+void Renderer::endLayer() {
+  inLayer_ = false;
+  layerX_ = layerY_ = 0;
+  SDL_SetRenderTarget(sdl_, nullptr);
+  applyClip();
+}
+
+void Renderer::copyLayer(SDL_Texture* layer, int x, int y, int w, int h) {
+  flushClear();
+  const SDL_Rect d{x, y, w, h};
+  SDL_RenderCopy(sdl_, layer, nullptr, &d);
 }
 
 }  // namespace engine

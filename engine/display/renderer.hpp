@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/display/color.hpp"
@@ -55,9 +56,16 @@ public:
   void popClip();
   bool clipped() const { return !clips_.empty(); }
 
-  // Draws into an off-screen layer instead of the frame: pixels are written as they come, without blending,
-  // at the frame's positions less `origin` (whole pixels). Null ends it.
-  void setLayer(SDL_Texture* layer, int originX = 0, int originY = 0);
+  // The frame's size in pixels.
+  std::pair<int, int> targetSize() const;
+
+  // Off-screen layers: a transparent texture to draw into; between begin and end every draw goes into it instead
+  // of the frame, unblended (what is drawn last is what stays), at the frame's positions less `origin`.
+  SDL_Texture* newLayer(int w, int h);
+  void beginLayer(SDL_Texture* layer, int originX, int originY);
+  void endLayer();
+  // The layer onto the frame, 1:1 and blended, its corner at (x, y).
+  void copyLayer(SDL_Texture* layer, int x, int y, int w, int h);
 
 private:
   void flushClear();

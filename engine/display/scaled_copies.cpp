@@ -7,21 +7,6 @@ namespace {
 
 std::size_t surfaceBytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
 
-PixelBox visibleBox(const SDL_Surface* s) {
-  const Uint32 amask = s->format->Amask;
-  if (amask == 0 || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      if ((row[x] & amask) == 0) continue;
-      x0 = std::min(x0, x), x1 = std::max(x1, x);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  }
-  return x1 < 0 ? PixelBox{} : PixelBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 }  // namespace
 
 ScaledCopies::~ScaledCopies() {
@@ -57,7 +42,7 @@ const ScaledCopy* ScaledCopies::get(const Texture& texture, SDL_Surface* pixels,
   }
   uses_.push_front(key);
   Entry& e = entries_[key];
-  e.copy = {copy, visibleBox(copy)};
+  e.copy = {copy, measureRuns(copy)};
   e.use = uses_.begin();
   bytes_ += surfaceBytes(copy);
   evict();

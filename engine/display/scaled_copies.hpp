@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/display/pixel_runs.hpp"
 #include "engine/display/texture.hpp"
 
 struct SDL_Surface;
@@ -12,10 +13,10 @@ struct SDL_Surface;
 namespace engine {
 
 // A source rectangle of a texture scaled to a drawn size, sampled as SDL's nearest-pixel stretch samples it, in
-// the texture's own format; and the box round its pixels that are not fully transparent.
+// the texture's own format; and its runs of pixels.
 struct ScaledCopy {
   SDL_Surface* surface = nullptr;
-  PixelBox visible;
+  PixelRuns runs;
 };
 
 // Scaled copies kept for drawing 1:1, the least recently used given up past a byte limit.

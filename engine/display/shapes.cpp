@@ -44,24 +44,8 @@ void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   const Affine m = p * localTransform();
   const double w = width(), h = height();
   if (imageFill && imageFill->texture) {
-    const ImageFill& f = *imageFill;
-    const double tw = w * std::abs(f.scaleX), th = h * std::abs(f.scaleY);
-    if (tw > 0 && th > 0) {
-      // Tile grid: one tile centred on the rectangle's centre, shifted by the offset.
-      const double ox = w / 2 - tw / 2 + f.x * tw, oy = h / 2 - th / 2 + f.y * th;
-      const double i0 = std::floor((0 - ox) / tw), j0 = std::floor((0 - oy) / th);
-      const Color mod = faded(fill, a);
-      for (double j = j0; oy + j * th < h; ++j) {
-        for (double i = i0; ox + i * tw < w; ++i) {
-          const double tx0 = ox + i * tw, ty0 = oy + j * th;
-          const double x0 = std::max(0.0, tx0), y0 = std::max(0.0, ty0);
-          const double x1 = std::min(w, tx0 + tw), y1 = std::min(h, ty0 + th);
-          if (x1 <= x0 || y1 <= y0) continue;
-          r.drawTexture(m, x0, y0, x1 - x0, y1 - y0, *f.texture, (x0 - tx0) / tw, (y0 - ty0) / th, (x1 - tx0) / tw,
-                        (y1 - ty0) / th, mod);
-        }
-      }
-    }
+    const Color mod = faded(fill, a);
+    if (!fillLayer_.draw(r, m, w, h, *imageFill, mod)) drawImageFill(r, m, w, h, *imageFill, mod);
   } else {
     r.fillRect(m, 0, 0, w, h, faded(fill, a));
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/display_object.hpp"
+#include "engine/display/image_fill.hpp"
 #include "engine/display/texture.hpp"
 
 namespace engine {
@@ -20,14 +21,6 @@ private:
   TexturePtr texture_;
 };
 
-// A repeating image fill: the image, stretched over the rectangle at scale 1, is scaled by
-// (scaleX, scaleY) about the centre and moved by (x, y) fractions of one tile, then repeated.
-struct ImageFill {
-  TexturePtr texture;
-  double scaleX = 1, scaleY = 1;
-  double x = 0, y = 0;
-};
-
 class Rect : public DisplayObject {
 public:
   static std::shared_ptr<Rect> create(double w, double h);
@@ -39,6 +32,7 @@ public:
 
 private:
   Rect() = default;
+  mutable FillLayer fillLayer_;
 };
 
 class Circle : public DisplayObject {

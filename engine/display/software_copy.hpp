@@ -26,6 +26,9 @@ public:
   const ScaledCopies& scaledCopies() const { return copies_; }
 
 private:
+  // The 1:1 copy of `from` onto `dst`'s corner, when it is one this class writes itself; false for SDL's blit.
+  bool blit1to1(SDL_Surface* src, const PixelRuns& runs, SDL_Rect from, SDL_Rect dst, const SDL_Color& mod,
+                const SDL_Rect* clip);
   SDL_Surface* target_;
   ScaledCopies copies_;
 };

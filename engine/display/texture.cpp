@@ -32,29 +32,6 @@ Uint32 softwareTextureFormat(const SDL_Surface* s) {
   return alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
 }
 
-// Whether every pixel is fully opaque, and the box round those that are not fully transparent.
-void measureAlpha(const SDL_Surface* s, bool& opaque, PixelBox& visible) {
-  const SDL_PixelFormat* f = s->format;
-  if (f->Amask == 0 || f->BytesPerPixel != 4) {
-    opaque = f->Amask == 0;
-    visible = {0, 0, s->w, s->h};
-    return;
-  }
-  opaque = true;
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      const Uint32 a = row[x] & f->Amask;
-      if (a != f->Amask) opaque = false;
-      if (a == 0) continue;
-      x0 = std::min(x0, x), x1 = std::max(x1, x);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  }
-  visible = x1 < 0 ? PixelBox{} : PixelBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 }  // namespace
 
 Texture::Texture() : id(g_nextTextureId++) {}
@@ -82,8 +59,8 @@ void Texture::adopt(SDL_Surface* decoded, SDL_Renderer* renderer, bool keepInMem
     SDL_FreeSurface(decoded);
     if (!own) return;
   }
-  measureAlpha(own, opaque_, visible_);
   if (keepInMemory) {
+    runs_ = measureRuns(own);
     surface_ = own;
     return;
   }

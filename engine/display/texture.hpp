@@ -4,17 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/display/pixel_runs.hpp"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
-
-// A rectangle of whole pixels.
-struct PixelBox {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-};
 
 // A loaded image: its pixels and its natural size in content units ("@2x" files count half their pixels).
 // For a software target the pixels stay in memory, in the format the software renderer would give its texture,
@@ -45,9 +41,9 @@ public:
   double width = 0, height = 0;
   bool placeholder = false;  // the file was missing: drawn as a magenta box
   std::string file;
-  // Known once decoded: no pixel lets anything through, and the box round the pixels that are not fully transparent.
-  bool opaque() const { return decodedNow().opaque_; }
-  PixelBox visible() const { return decodedNow().visible_; }
+  // Known once decoded: where the pixels are opaque, partly transparent or fully (for software drawing).
+  const PixelRuns& runs() const { return decodedNow().runs_; }
+  bool opaque() const { return runs().opaque; }
 
 private:
   const Texture& decodedNow() const;
@@ -56,8 +52,7 @@ private:
   mutable bool keepInMemory_ = false;
   mutable SDL_Surface* surface_ = nullptr;
   mutable SDL_Texture* sdl_ = nullptr;
-  mutable bool opaque_ = false;
-  mutable PixelBox visible_;
+  mutable PixelRuns runs_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
