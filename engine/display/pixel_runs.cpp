@@ -33,6 +33,7 @@ PixelRuns measureRuns(const SDL_Surface* s) {
       int end = x + 1;
       while (end < s->w && (px[end] & amask) != 0 && ((px[end] & amask) == amask) == full) ++end;
       row.push_back({x, end, full});
+      runs.partial = runs.partial || !full;
       x0 = std::min(x0, x), x1 = std::max(x1, end - 1);
       y0 = std::min(y0, y), y1 = std::max(y1, y);
       x = end;

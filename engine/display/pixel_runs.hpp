@@ -20,7 +20,8 @@ struct PixelRuns {
   };
   std::vector<std::vector<Run>> rows;
   PixelBox box;  // round every run
-  bool opaque = false;  // a single opaque run on every row, across the whole width
+  bool opaque = false;   // a single opaque run on every row, across the whole width
+  bool partial = false;  // some run is partly transparent
 };
 
 // A 32-bit surface's runs (an image without alpha is one opaque run a row).

@@ -214,34 +214,37 @@ std::pair<int, int> Renderer::targetSize() const {
   return {w, h};
 }
 
-SDL_Texture* Renderer::newLayer(int w, int h) {
+SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function<void()>& draw) {
+  flushClear();
   SDL_Texture* layer = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (layer) SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
-  return layer;
+  SDL_Surface* pixels = layer ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (pixels && SDL_SetRenderTarget(sdl_, layer) == 0) {
+    inLayer_ = true;
+    layerX_ = x;
+    layerY_ = y;
+    applyClip();
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    draw();
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) != 0) {
+      SDL_FreeSurface(pixels);
+      pixels = nullptr;
+    }
+    inLayer_ = false;
+    layerX_ = layerY_ = 0;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    applyClip();
+  } else if (pixels) {
+    SDL_FreeSurface(pixels);
+    pixels = nullptr;
+  }
+  if (layer) SDL_DestroyTexture(layer);
+  return pixels;
 }
 
-void Renderer::beginLayer(SDL_Texture* layer, int originX, int originY) {
+void Renderer::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {
   flushClear();
-  inLayer_ = true;
-  layerX_ = originX;
-  layerY_ = originY;
-  SDL_SetRenderTarget(sdl_, layer);
-  applyClip();
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-  SDL_RenderClear(sdl_);
-}
-
-void Renderer::endLayer() {
-  inLayer_ = false;
-  layerX_ = layerY_ = 0;
-  SDL_SetRenderTarget(sdl_, nullptr);
-  applyClip();
-}
-
-void Renderer::copyLayer(SDL_Texture* layer, int x, int y, int w, int h) {
-  flushClear();
-  const SDL_Rect d{x, y, w, h};
-  SDL_RenderCopy(sdl_, layer, nullptr, &d);
+  if (copier_) copier_->copyLayer(layer, runs, x, y);
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "engine/display/color.hpp"
+#include "engine/display/pixel_runs.hpp"
 #include "engine/display/texture.hpp"
 #include "engine/display/transform.hpp"
 
@@ -59,13 +61,11 @@ public:
   // The frame's size in pixels.
   std::pair<int, int> targetSize() const;
 
-  // Off-screen layers: a transparent texture to draw into; between begin and end every draw goes into it instead
-  // of the frame, unblended (what is drawn last is what stays), at the frame's positions less `origin`.
-  SDL_Texture* newLayer(int w, int h);
-  void beginLayer(SDL_Texture* layer, int originX, int originY);
-  void endLayer();
-  // The layer onto the frame, 1:1 and blended, its corner at (x, y).
-  void copyLayer(SDL_Texture* layer, int x, int y, int w, int h);
+  // Draws `draw` into an off-screen layer, unblended (what is drawn last is what stays), at the frame's positions
+  // less (x, y): the layer's w × h pixels, ARGB8888, transparent where nothing was drawn. Null if none can be made.
+  SDL_Surface* drawLayer(int x, int y, int w, int h, const std::function<void()>& draw);
+  // A layer onto the frame, 1:1 and blended, its corner at (x, y).
+  void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
 
 private:
   void flushClear();

@@ -43,13 +43,26 @@ void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   if (a <= 0) return;
   const Affine m = p * localTransform();
   const double w = width(), h = height();
-  if (imageFill && imageFill->texture) {
-    const Color mod = faded(fill, a);
-    if (!fillLayer_.draw(r, m, w, h, *imageFill, mod)) drawImageFill(r, m, w, h, *imageFill, mod);
-  } else {
-    r.fillRect(m, 0, 0, w, h, faded(fill, a));
-  }
-  r.strokeRect(m, 0, 0, w, h, strokeWidth, faded(stroke, a));
+  const Color fillColor = faded(fill, a), strokeColor = faded(stroke, a);
+  const auto drawIt = [&] {
+    if (imageFill && imageFill->texture)
+      drawImageFill(r, m, w, h, *imageFill, fillColor);
+    else
+      r.fillRect(m, 0, 0, w, h, fillColor);
+    r.strokeRect(m, 0, 0, w, h, strokeWidth, strokeColor);
+  };
+  const bool image = imageFill && imageFill->texture;
+  const bool opaqueFill = image ? imageFill->texture->opaque() && fillColor.r == 1 && fillColor.g == 1 && fillColor.b == 1 &&
+                                      fillColor.a == 1
+                                : fillColor.a == 1;
+  const bool opaque = opaqueFill && (strokeWidth <= 0 || strokeColor.a == 1);
+  std::vector<double> state{w, h, fillColor.r, fillColor.g, fillColor.b, fillColor.a, strokeWidth, strokeColor.r,
+                            strokeColor.g, strokeColor.b, strokeColor.a};
+  if (image)
+    state.insert(state.end(), {static_cast<double>(imageFill->texture->id), imageFill->scaleX, imageFill->scaleY,
+                               imageFill->x, imageFill->y});
+  const double s = std::max(0.0, strokeWidth) / 2;
+  if (!layer_.draw(r, m, -s, -s, w + s, h + s, opaque, std::move(state), drawIt)) drawIt();
 }
 
 std::shared_ptr<Circle> Circle::create(double radius) {

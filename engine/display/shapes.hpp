@@ -5,6 +5,7 @@
 
 #include "engine/display/display_object.hpp"
 #include "engine/display/image_fill.hpp"
+#include "engine/display/still_layer.hpp"
 #include "engine/display/texture.hpp"
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
 
 private:
   Rect() = default;
-  mutable FillLayer fillLayer_;
+  mutable StillLayer layer_;
 };
 
 class Circle : public DisplayObject {

@@ -155,11 +155,11 @@ bool SoftwareCopier::blit1to1(SDL_Surface* src, const PixelRuns& runs, SDL_Rect 
                               const SDL_Rect* clip) {
   const SDL_PixelFormat* f = src->format;
   const bool plain = opaqueWhite(mod);
-  // An unmodulated blend of a partly transparent image is SDL's per-format fast blend (only that of ABGR8888
-  // is done here); a modulated one is its generated blend, whatever the format; an image without alpha fades
-  // by another blend of its own.
+  // Unmodulated, every blend of SDL's copies an opaque pixel and leaves a transparent one; a partly transparent
+  // one gets its per-format fast blend (only that of ABGR8888 is done here). Modulated, it is SDL's generated
+  // blend whatever the format, but for an image without alpha, which fades by another blend of its own.
   const bool ours = plainFormat(f) && target_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-                    (plain ? runs.opaque || f->format == SDL_PIXELFORMAT_ABGR8888 : f->Amask != 0);
+                    (plain ? !runs.partial || f->format == SDL_PIXELFORMAT_ABGR8888 : f->Amask != 0);
   if (!ours) return false;
   dst.w = from.w, dst.h = from.h;
   if (!cut(target_, clip, from, dst)) return true;
@@ -173,6 +173,15 @@ bool SoftwareCopier::blit1to1(SDL_Surface* src, const PixelRuns& runs, SDL_Rect 
   const auto blended = modulatedBlend(f, mod);
   eachRun(src, runs, from, target_, dst, blended, blended);
   return true;
+}
+
+void SoftwareCopier::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Rect from{0, 0, layer->w, layer->h}, dst{x, y, layer->w, layer->h};
+  if (blit1to1(layer, runs, from, dst, white, nullptr)) return;
+  SDL_SetClipRect(target_, nullptr);
+  prepare(layer, white, SDL_BLENDMODE_BLEND);
+  SDL_BlitSurface(layer, &from, target_, &dst);
 }
 
 void SoftwareCopier::copy(const Texture& texture, const SDL_Rect& srcRect, const SDL_Rect& dstRect, const SDL_Color& mod,

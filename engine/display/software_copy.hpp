@@ -19,6 +19,8 @@ public:
 
   // `clip`: the current clip rectangle, or null.
   void copy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Color& mod, const SDL_Rect* clip);
+  // An ARGB8888 layer with its runs, 1:1 and blended, its corner at (x, y); no clip.
+  void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
   // Whether that copy writes every pixel of the target with opaque ones.
   bool coversTarget(const Texture& texture, const SDL_Rect& dst, const SDL_Color& mod, const SDL_Rect* clip) const;
 
