@@ -65,12 +65,13 @@ bool drawsInSoftware(SDL_Renderer* renderer) {
 
 }  // namespace
 
-Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, bool decodeAtFirstDraw)
+Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, Decoding decoding)
     : renderer_(renderer),
       assetDir_(std::move(assetDir)),
       pixelsPerUnit_(pixelsPerUnit),
       keepPixels_(drawsInSoftware(renderer)),
-      decodeAtFirstDraw_(decodeAtFirstDraw) {
+      decoding_(decoding),
+      decoder_(decoding == Decoding::InBackground ? std::make_unique<ImageDecoder>(keepPixels_) : nullptr) {
   if (!TTF_WasInit()) TTF_Init();
   // Fonts shipped beside the art (the game's own font) are found by family name like installed ones.
   const std::string fonts = path("fonts");
@@ -79,6 +80,7 @@ Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixels
 }
 
 Resources::~Resources() {
+  decoder_.reset();
   texts_.clear();
   images_.clear();
   for (auto& [key, f] : fonts_)
@@ -100,16 +102,30 @@ TexturePtr Resources::image(const std::string& file) {
   }
   auto t = std::make_shared<Texture>();
   t->file = file;
-  if (decodeAtFirstDraw_) {
+  if (decoding_ != Decoding::AtLoad) {
     if (const auto size = pngSize(source)) {
       setSize(*t, size->first, size->second, density);
-      t->deferDecoding(
-          [source] {
-            SDL_Surface* surface = IMG_Load(source.c_str());
-            if (!surface) logError("image \"" + source + "\" could not be decoded: " + IMG_GetError());
-            return surface;
-          },
-          renderer_, keepPixels_);
+      if (decoder_) {
+        t->deferDecoding(
+            [decoded = decoder_->decode(source)]() -> ReadyPixels {
+              try {
+                const ImageDecoder::Decoded& d = decoded.get();  // waits if the workers are not done with it
+                if (!d.error.empty()) logError(d.error);
+                return d.pixels ? d.pixels->take() : ReadyPixels{};
+              } catch (const std::future_error&) {  // dropped when the resources went
+                return {};
+              }
+            },
+            renderer_, keepPixels_);
+      } else {
+        t->deferDecoding(
+            [source, software = keepPixels_] {
+              SDL_Surface* surface = IMG_Load(source.c_str());
+              if (!surface) logError("image \"" + source + "\" could not be decoded: " + IMG_GetError());
+              return readyPixels(surface, software);
+            },
+            renderer_, keepPixels_);
+      }
       return images_[file] = t;
     }
   }

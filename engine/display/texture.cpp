@@ -34,6 +34,20 @@ Uint32 softwareTextureFormat(const SDL_Surface* s) {
 
 }  // namespace
 
+ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware) {
+  if (!decoded) return {};
+  SDL_Surface* own = decoded;
+  const Uint32 format = softwareTextureFormat(decoded);
+  if (format != decoded->format->format) {
+    own = SDL_ConvertSurfaceFormat(decoded, format, 0);
+    SDL_FreeSurface(decoded);
+    if (!own) return {};
+  }
+  ReadyPixels ready{own, {}};
+  if (forSoftware) ready.runs = measureRuns(own);
+  return ready;
+}
+
 Texture::Texture() : id(g_nextTextureId++) {}
 
 Texture::~Texture() {
@@ -41,32 +55,29 @@ Texture::~Texture() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Texture::deferDecoding(std::function<SDL_Surface*()> decode, SDL_Renderer* renderer, bool keepInMemory) {
+void Texture::deferDecoding(std::function<ReadyPixels()> decode, SDL_Renderer* renderer, bool keepInMemory) {
   decode_ = std::move(decode);
   renderer_ = renderer;
   keepInMemory_ = keepInMemory;
 }
 
 void Texture::adopt(SDL_Surface* decoded, SDL_Renderer* renderer, bool keepInMemory) {
+  adopt(readyPixels(decoded, keepInMemory), renderer, keepInMemory);
+}
+
+void Texture::adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemory) {
   decode_ = nullptr;
   renderer_ = renderer;
   keepInMemory_ = keepInMemory;
-  if (!decoded) return;
-  SDL_Surface* own = decoded;
-  const Uint32 format = softwareTextureFormat(decoded);
-  if (format != decoded->format->format) {
-    own = SDL_ConvertSurfaceFormat(decoded, format, 0);
-    SDL_FreeSurface(decoded);
-    if (!own) return;
-  }
+  if (!pixels.surface) return;
   if (keepInMemory) {
-    runs_ = measureRuns(own);
-    surface_ = own;
+    runs_ = std::move(pixels.runs);
+    surface_ = pixels.surface;
     return;
   }
-  sdl_ = renderer ? SDL_CreateTextureFromSurface(renderer, own) : nullptr;
+  sdl_ = renderer ? SDL_CreateTextureFromSurface(renderer, pixels.surface) : nullptr;
   if (sdl_) SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  SDL_FreeSurface(own);
+  SDL_FreeSurface(pixels.surface);
 }
 
 const Texture& Texture::decodedNow() const {

@@ -12,6 +12,14 @@ struct SDL_Texture;
 
 namespace engine {
 
+// Decoded pixels made ready for a texture: in the format the software renderer would give them, with their runs
+// when they are for software drawing. Safe to make on any thread; takes the decoded surface (null: none).
+struct ReadyPixels {
+  SDL_Surface* surface = nullptr;
+  PixelRuns runs;
+};
+ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware);
+
 // A loaded image: its pixels and its natural size in content units ("@2x" files count half their pixels).
 // For a software target the pixels stay in memory, in the format the software renderer would give its texture,
 // and drawing copies from them; a texture on the renderer is made from them the first time a draw needs one.
@@ -31,8 +39,9 @@ public:
 
   // Takes the decoded pixels (null: nothing to show) for `renderer`; `keepInMemory` for software drawing.
   void adopt(SDL_Surface* decoded, SDL_Renderer* renderer, bool keepInMemory);
-  // Until the first draw: what gives the decoded pixels.
-  void deferDecoding(std::function<SDL_Surface*()> decode, SDL_Renderer* renderer, bool keepInMemory);
+  void adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemory);
+  // Until the first draw: what gives the pixels (ready for `keepInMemory`).
+  void deferDecoding(std::function<ReadyPixels()> decode, SDL_Renderer* renderer, bool keepInMemory);
   bool decoded() const { return !decode_; }
   std::size_t bytes() const;
 
@@ -47,7 +56,7 @@ public:
 
 private:
   const Texture& decodedNow() const;
-  mutable std::function<SDL_Surface*()> decode_;
+  mutable std::function<ReadyPixels()> decode_;
   mutable SDL_Renderer* renderer_ = nullptr;
   mutable bool keepInMemory_ = false;
   mutable SDL_Surface* surface_ = nullptr;

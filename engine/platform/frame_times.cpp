@@ -23,7 +23,7 @@ std::string fixed(double v) {
 
 void FrameTimes::frameEnded(double gameMs, bool drawn) {
   const Clock::time_point end = Clock::now();
-  const double work = msBetween(started_, end);
+  const double work = msBetween(started_, end) - std::chrono::duration<double, std::milli>(waited_).count();
   if (drawn && firstDrawnMs_ < 0) firstDrawnMs_ = msBetween(g_programStart, end);
   // The first frame is the start-up's: the first-drawn figure tells of it.
   if (any_) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
@@ -49,29 +51,22 @@ Runtime::Runtime(RuntimeOptions options)
     screen_ = letterbox(options_.windowWidth, options_.windowHeight, cw, ch);
   }
 
-  if (options_.headless) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth, screen_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (!renderer_) logError(std::string("the headless renderer could not be made: ") + SDL_GetError());
-  } else {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      logError(std::string("SDL could not start: ") + SDL_GetError());
-    } else {
-      window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 screen_.pixelWidth, screen_.pixelHeight, SDL_WINDOW_SHOWN);
-      if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-      if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      if (!renderer_) logError(std::string("the window could not be made: ") + SDL_GetError());
-    }
-  }
+  target_ = options_.headless ? DrawTarget::offscreen(screen_.pixelWidth, screen_.pixelHeight)
+                              : DrawTarget::window(options_.windowTitle, screen_.pixelWidth, screen_.pixelHeight);
+  renderer_ = target_ ? target_->renderer() : nullptr;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   device_.pixelWidth = screen_.pixelWidth;
   device_.pixelHeight = screen_.pixelHeight;
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
-  drawer_ = std::make_unique<Renderer>(renderer_, surface_);
-  if (options_.logFrameTimes) frameTimes_ = std::make_unique<FrameTimes>(consoleWrite);
-  resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale, options_.headless);
+  drawer_ = std::make_unique<Renderer>(renderer_, target_ ? target_->frame() : nullptr);
+  if (options_.logFrameTimes) {
+    frameTimes_ = std::make_unique<FrameTimes>(consoleWrite);
+    if (target_) consoleWrite("drawing with the " + target_->name() + " renderer\n");
+  }
+  resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale,
+                                           options_.headless ? Resources::Decoding::AtFirstDraw
+                                                             : Resources::Decoding::InBackground);
   display_ = std::make_unique<Display>(*resources_);
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
@@ -92,13 +87,13 @@ Runtime::~Runtime() {
   resources_.reset();
   audio_.reset();
   drawer_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (surface_) SDL_FreeSurface(surface_);
+  target_.reset();
   if (g_runtime == this) g_runtime = nullptr;
 }
 
-void Runtime::frame() {
+void Runtime::frame() { runFrame(nullptr); }
+
+void Runtime::runFrame(const std::function<void()>& untilShown) {
   if (frameTimes_) frameTimes_->frameStarted();
   drewThisFrame_ = false;
   const double now = core_.nowMs();
@@ -117,7 +112,12 @@ void Runtime::frame() {
   display_->animateSprites(now);
   scenes_->update(now);
   if (!options_.headless || alwaysDraw_) draw();
-  if (window_) SDL_RenderPresent(renderer_);
+  if (untilShown) {
+    if (frameTimes_) frameTimes_->pause();
+    untilShown();
+    if (frameTimes_) frameTimes_->resume();
+  }
+  if (target_) target_->present();
   if (frameTimes_) frameTimes_->frameEnded(now, drewThisFrame_);
   core_.clock.advance();
 }
@@ -147,13 +147,15 @@ int Runtime::run() {
 }
 
 void Runtime::runPaced() {
-  const Uint64 start = SDL_GetTicks64();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   while (!quitRequested()) {
     if (options_.runMs && core_.nowMs() >= *options_.runMs) break;
-    frame();
-    const double due = static_cast<double>(start) + core_.nowMs();
-    const double wait = due - static_cast<double>(SDL_GetTicks64());
-    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
+    // Each frame is shown when the next one is due, so that the pace a player sees does not follow how long
+    // each frame's work took; a frame late for its time is shown at once, and the next ones catch up.
+    const auto shownAt = start + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double, std::milli>(core_.nowMs() + frameTimeMs(1)));
+    runFrame([shownAt] { std::this_thread::sleep_until(shownAt); });
   }
 }
 

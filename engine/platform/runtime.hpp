@@ -15,6 +15,7 @@
 #include "engine/platform/device_info.hpp"
 #include "engine/platform/dialogs.hpp"
 #include "engine/platform/documents.hpp"
+#include "engine/platform/draw_target.hpp"
 #include "engine/platform/frame_times.hpp"
 #include "engine/platform/native.hpp"
 #include "engine/platform/screen.hpp"
@@ -22,9 +23,7 @@
 #include "engine/platform/wall_clock.hpp"
 #include "engine/scene/scene_manager.hpp"
 
-struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -101,6 +100,8 @@ public:
 private:
   void runThroughScript();
   void runPaced();
+  // One frame; `untilShown` (the window's pacing) runs between its drawing and its present.
+  void runFrame(const std::function<void()>& untilShown);
   void injectDueEvents();
   void runScriptEvent(const ScriptEvent& ev);
   void pollWindowEvents();
@@ -109,9 +110,8 @@ private:
   RuntimeOptions options_;
   Core core_;
   Screen screen_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // headless target
+  std::unique_ptr<DrawTarget> target_;
+  SDL_Renderer* renderer_ = nullptr;  // the target's
   std::unique_ptr<Renderer> drawer_;
   std::unique_ptr<FrameTimes> frameTimes_;
   bool drewThisFrame_ = false;

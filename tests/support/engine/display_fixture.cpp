@@ -16,7 +16,8 @@ DisplayFixture::DisplayFixture(int w, int h, double pixelsPerUnit, std::string a
     : target(static_cast<int>(w * pixelsPerUnit), static_cast<int>(h * pixelsPerUnit)),
       surface(target.surface),
       sdl(target.sdl),
-      resources(sdl, std::move(assetDir), pixelsPerUnit, decodeAtFirstDraw),
+      resources(sdl, std::move(assetDir), pixelsPerUnit,
+                decodeAtFirstDraw ? engine::Resources::Decoding::AtFirstDraw : engine::Resources::Decoding::AtLoad),
       display(resources),
       renderer(sdl) {
   input.setRoots({&display.systemLayer(), &display.stage()});
