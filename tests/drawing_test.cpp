@@ -66,13 +66,15 @@ void drawsAsTheReference(const Visit& v) {
     rt.frame();
     if (frame % 3 != 0) continue;
     for (const std::string& s : shownNow(rt)) shown.insert(s);
-    const std::vector<std::uint32_t> fast = rt.framePixels();
+    // Twice: the second time from what the first kept.
+    const std::vector<std::uint32_t> fast = rt.framePixels(), again = rt.framePixels();
     rt.drawer().setReferenceDrawing(true);
     const std::vector<std::uint32_t> reference = rt.framePixels();
     rt.drawer().setReferenceDrawing(false);
     ASSERT_FALSE(fast.empty());
-    const std::string diff = difference(fast, reference, rt.screen().pixelWidth);
-    ASSERT_EQ(diff, "") << v.name << " at " << h.now() << " ms, scene " << rt.scenes().currentName();
+    const std::string at = v.name + " at " + std::to_string(h.now()) + " ms, scene " + rt.scenes().currentName();
+    ASSERT_EQ(difference(fast, reference, rt.screen().pixelWidth), "") << at;
+    ASSERT_EQ(difference(again, reference, rt.screen().pixelWidth), "") << at << ", drawn again";
     ++compared;
   }
   EXPECT_GT(compared, 0);
