@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +93,12 @@ void report(benchmark::State& state, const Finished& f, double& peak) {
   if (!WIFEXITED(f.status) || WEXITSTATUS(f.status) != 0) state.SkipWithError(("the run failed: " + f.output).c_str());
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
 // Level 1's winning shot as the tests pin it, without its quit: splash, menu, level 1, a win.
@@ -108,31 +115,35 @@ void BM_Headless60sGameTime(benchmark::State& state) {
   state.counters["peak_MiB"] = peak;
 }
 
-// Start-up, the first frame drawn (a screenshot), the exit: a bound on start to first drawn frame.
+// Start-up, the first scene loaded, a frame drawn (a screenshot in frame 1), the PNG written, the exit: a bound
+// on start to first drawn frame; the frame-time log's figure is the drawing's end.
 void BM_HeadlessStartToFirstDrawnFrame(benchmark::State& state) {
   const fs::path shot = scratch() / "first.png";
-  const fs::path script = writeScript("first.txt", "0 screenshot " + shot.string() + "\n0 quit\n");
-  double peak = 0, firstDrawn = 0;
+  const fs::path script = writeScript("first.txt", "1 screenshot " + shot.string() + "\n1 quit\n");
+  double peak = 0;
+  std::vector<double> firstShown;
   for (auto _ : state) {
-    const Finished f = runGlomble({"--headless", "--content", "1425x900", "--debug", "--script", script});
+    const Finished f = runGlomble({"--headless", "--content", "1425x900", "--window", "1425x900", "--debug", "--script", script});
     report(state, f, peak);
-    firstDrawn = std::max(firstDrawn, logged(f.output, "first frame drawn"));
+    firstShown.push_back(logged(f.output, "first frame shown"));
   }
   state.counters["peak_MiB"] = peak;
-  state.counters["first_drawn_ms_max"] = firstDrawn;
+  state.counters["first_shown_ms_median"] = median(firstShown);
 }
 
+// Start-up, the first scene loaded, its frame presented, the exit.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
   if (!haveDisplay()) return state.SkipWithError("no X display (run under xvfb-run)");
   const fs::path script = writeScript("window-first.txt", "0 quit\n");
-  double peak = 0, firstDrawn = 0;
+  double peak = 0;
+  std::vector<double> firstShown;
   for (auto _ : state) {
     const Finished f = runGlomble({"--window", "1425x900", "--content", "1425x900", "--debug", "--script", script});
     report(state, f, peak);
-    firstDrawn = std::max(firstDrawn, logged(f.output, "first frame drawn"));
+    firstShown.push_back(logged(f.output, "first frame shown"));
   }
   state.counters["peak_MiB"] = peak;
-  state.counters["first_drawn_ms_max"] = firstDrawn;
+  state.counters["first_shown_ms_median"] = median(firstShown);
 }
 
 // Splash, menu, level 1 won, the win screen and on into level 2: scene changes and the stores they make.

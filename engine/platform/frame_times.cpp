@@ -21,11 +21,14 @@ std::string fixed(double v) {
 
 }  // namespace
 
-void FrameTimes::frameEnded(double gameMs, bool drawn) {
+void FrameTimes::shown() {
+  if (firstShownMs_ < 0) firstShownMs_ = msBetween(g_programStart, Clock::now());
+}
+
+void FrameTimes::frameEnded(double gameMs) {
   const Clock::time_point end = Clock::now();
   const double work = msBetween(started_, end) - std::chrono::duration<double, std::milli>(waited_).count();
-  if (drawn && firstDrawnMs_ < 0) firstDrawnMs_ = msBetween(g_programStart, end);
-  // The first frame is the start-up's: the first-drawn figure tells of it.
+  // The first frame is the start-up's: the first-shown figure tells of it.
   if (any_) {
     const double gap = msBetween(lastEnd_, end);
     work_.push_back(static_cast<float>(work));
@@ -47,7 +50,7 @@ std::string FrameTimes::summary() const {
     s += ", work median " + fixed(*middle) + " ms, longest " + fixed(longestWork_) + " ms (at " + fixed(longestWorkAt_) +
          " ms); longest gap " + fixed(longestGap_) + " ms (at " + fixed(longestGapAt_) + " ms)";
   }
-  if (firstDrawnMs_ >= 0) s += "; first frame drawn " + fixed(firstDrawnMs_) + " ms after start";
+  if (firstShownMs_ >= 0) s += "; first frame shown " + fixed(firstShownMs_) + " ms after start";
   return s + "\n";
 }
 

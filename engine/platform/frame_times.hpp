@@ -24,9 +24,11 @@ public:
   // Around a wait that is not the frame's work (the window's pacing).
   void pause() { pausedAt_ = Clock::now(); }
   void resume() { waited_ += Clock::now() - pausedAt_; }
+  // Each time a frame is shown: drawn headless, presented in a window. The first is the end of the start-up.
+  void shown();
   // After the present; `gameMs` is the frame's time on the game's clock.
-  void frameEnded(double gameMs, bool drawn);
-  // "N frames after the first, work median … longest …; longest gap …; first frame drawn … after start".
+  void frameEnded(double gameMs);
+  // "N frames after the first, work median … longest …; longest gap …; first frame shown … after start".
   std::string summary() const;
 
   double longestWorkMs() const { return longestWork_; }
@@ -40,7 +42,7 @@ private:
   std::vector<float> work_;
   double longestWork_ = 0, longestWorkAt_ = 0;
   double longestGap_ = 0, longestGapAt_ = 0;
-  double firstDrawnMs_ = -1;
+  double firstShownMs_ = -1;
 };
 
 }  // namespace engine

@@ -95,7 +95,6 @@ void Runtime::frame() { runFrame(nullptr); }
 
 void Runtime::runFrame(const std::function<void()>& untilShown) {
   if (frameTimes_) frameTimes_->frameStarted();
-  drewThisFrame_ = false;
   const double now = core_.nowMs();
   if (options_.headless)
     injectDueEvents();
@@ -117,8 +116,11 @@ void Runtime::runFrame(const std::function<void()>& untilShown) {
     untilShown();
     if (frameTimes_) frameTimes_->resume();
   }
-  if (target_) target_->present();
-  if (frameTimes_) frameTimes_->frameEnded(now, drewThisFrame_);
+  if (target_ && !options_.headless) {
+    target_->present();
+    if (frameTimes_) frameTimes_->shown();
+  }
+  if (frameTimes_) frameTimes_->frameEnded(now);
   core_.clock.advance();
 }
 
@@ -262,12 +264,12 @@ void Runtime::pollWindowEvents() {
 
 void Runtime::draw() {
   if (!renderer_) return;
-  drewThisFrame_ = true;
   drawer_->beginFrame(Color{0, 0, 0, 1});
   const Affine m = screen_.contentToPixels();
   display_->draw(*drawer_, m);
   physics_->drawBodies(*drawer_, m);
   drawer_->endFrame();
+  if (frameTimes_ && options_.headless) frameTimes_->shown();
 }
 
 std::vector<std::uint32_t> Runtime::framePixels() {

@@ -114,7 +114,6 @@ private:
   SDL_Renderer* renderer_ = nullptr;  // the target's
   std::unique_ptr<Renderer> drawer_;
   std::unique_ptr<FrameTimes> frameTimes_;
-  bool drewThisFrame_ = false;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Display> display_;
   Input input_;
