@@ -37,7 +37,6 @@ public:
 
   // Every draw through SDL's own general path, as SDL draws it: what the shortcuts must match pixel for pixel.
   void setReferenceDrawing(bool on) { reference_ = on; }
-  bool referenceDrawing() const { return reference_; }
   // Whether the shortcuts of software drawing are taken.
   bool drawsInSoftware() const { return copier_ && !reference_; }
 

@@ -29,7 +29,6 @@ public:
 
   // Null when the copy can't be made.
   const ScaledCopy* get(const Texture& texture, SDL_Surface* pixels, int srcX, int srcY, int srcW, int srcH, int w, int h);
-  std::size_t bytes() const { return bytes_; }
 
 private:
   using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;

@@ -147,7 +147,7 @@ void Text::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   const double a = effectiveAlpha(*this, parentAlpha);
   if (a <= 0 || content_.empty()) return;
   const TexturePtr tex = res_->text(font_, size_, content_);
-  if (!tex->pixels()) return;
+  if (!tex->surface() && !tex->pixels()) return;  // an empty or unrenderable text
   r.drawTexture(p * localTransform(), 0, 0, width(), height(), *tex, 0, 0, 1, 1, faded(color, a));
 }
 

@@ -25,7 +25,6 @@ public:
   bool coversTarget(const Texture& texture, const SDL_Rect& dst, const SDL_Color& mod, const SDL_Rect* clip) const;
 
   SDL_Surface* target() const { return target_; }
-  const ScaledCopies& scaledCopies() const { return copies_; }
 
 private:
   // The 1:1 copy of `from` onto `dst`'s corner, when it is one this class writes itself; false for SDL's blit.

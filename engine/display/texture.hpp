@@ -42,7 +42,6 @@ public:
   void adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemory);
   // Until the first draw: what gives the pixels (ready for `keepInMemory`).
   void deferDecoding(std::function<ReadyPixels()> decode, SDL_Renderer* renderer, bool keepInMemory);
-  bool decoded() const { return !decode_; }
   std::size_t bytes() const;
 
   const std::uint64_t id;  // never reused: caches of what was drawn from a texture are keyed by it

@@ -23,7 +23,6 @@ public:
   SDL_Renderer* renderer() const { return renderer_; }
   // The frame surface of software drawing (ARGB8888); null on a GPU renderer.
   SDL_Surface* frame() const { return frame_; }
-  SDL_Window* sdlWindow() const { return window_; }
   // "software", or the name of the window's renderer ("opengl", ...).
   const std::string& name() const { return name_; }
 

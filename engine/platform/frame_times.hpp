@@ -31,9 +31,6 @@ public:
   // "N frames after the first, work median … longest …; longest gap …; first frame shown … after start".
   std::string summary() const;
 
-  double longestWorkMs() const { return longestWork_; }
-  double longestGapMs() const { return longestGap_; }
-
 private:
   std::function<void(std::string_view)> write_;
   Clock::time_point started_, lastEnd_, pausedAt_;
