@@ -25,6 +25,7 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl, const std::string& 
   ro.dataDir = cl.dataDir;
   ro.today = cl.today;
   ro.device = engine::makeDeviceInfo(cl.model, cl.device, cl.inches);
+  ro.logFrameTimes = cl.debug;
   if (cl.adsFail) ro.adsFailure = engine::adsFailureFromName(*cl.adsFail).value_or(engine::AdsFailure::None);
   return ro;
 }

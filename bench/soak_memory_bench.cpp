@@ -103,3 +103,5 @@ void longSession(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(longSession)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

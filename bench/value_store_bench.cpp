@@ -53,3 +53,5 @@ void storeReachesTheDisk(benchmark::State& state) { store(state, true); }
 
 BENCHMARK(storeReturns)->Arg(1)->Arg(3)->Iterations(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(storeReachesTheDisk)->Arg(1)->Arg(3)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -2,7 +2,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
@@ -229,6 +232,130 @@ TEST(DisplayTree, QuarterTurnedFillTurnsTheImageInEachTile) {
   } probes[] = {{20, 7, 0xFF0000u}, {11, 7, 0x000000u}, {26, 10, 0x0000FFu}, {22, 10, 0x000000u},
                 {0, 7, 0xFF0000u},  {20, 17, 0xFF0000u}};
   for (const auto& p : probes) EXPECT_EQ(f.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+// Images for drawing cases: one without alpha, one opaque with an alpha channel, one with soft edges (every alpha
+// from 0 to 255) and fully transparent corners.
+struct DrawingFiles {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("glomble-drawing-test-" + std::to_string(::getpid()));
+  DrawingFiles() {
+    std::filesystem::create_directories(dir);
+    write("solid.png", SDL_PIXELFORMAT_RGB24, [](int x, int y) { return SDL_Color{Uint8(x * 9), Uint8(y * 11), 90, 255}; });
+    write("opaque.png", SDL_PIXELFORMAT_RGBA32, [](int x, int y) { return SDL_Color{200, Uint8(x * 7), Uint8(y * 5), 255}; });
+    write("soft.png", SDL_PIXELFORMAT_RGBA32, [](int x, int y) {
+      const int d = std::abs(x - 12) + std::abs(y - 12);
+      return SDL_Color{Uint8(240 - x * 3), 120, Uint8(y * 9), Uint8(std::clamp(255 - (d - 4) * 32, 0, 255))};
+    });
+  }
+  template <class Colour>
+  void write(const char* name, Uint32 format, Colour colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 24, 32, format);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const SDL_Color c = colour(x, y);
+        const Uint32 px = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, &px,
+                    s->format->BytesPerPixel);
+      }
+    IMG_SavePNG(s, (dir / name).c_str());
+    SDL_FreeSurface(s);
+  }
+};
+
+struct DrawingCase {
+  const char* what;
+  const char* file;
+  double x, y, w, h;  // where the image lies (top-left corner), in the 80 × 60 frame
+  double alpha = 1, rotation = 0;
+  Color tint{1, 1, 1, 1};
+  std::optional<Group::Clip> mask;  // around the image, in frame coordinates
+};
+
+// Each shortcut of software drawing gives the pixels of SDL's own general path, drawn over a backdrop of every
+// kind of image so that blends have something to blend with.
+TEST(SoftwareDrawing, ShortcutsGiveThePixelsOfTheReference) {
+  DrawingFiles files;
+  const DrawingCase cases[] = {
+      {"1:1", "soft.png", 10, 10, 24, 24},
+      {"1:1 without alpha", "solid.png", 10, 10, 24, 24},
+      {"scaled up", "soft.png", 5, 3, 61, 47},
+      {"scaled down", "soft.png", 20, 20, 17, 13},
+      {"scaled across the left and top edges", "soft.png", -9, -7, 40, 36},
+      {"scaled across the right and bottom edges", "opaque.png", 55, 40, 40, 30},
+      {"1:1 across an edge", "soft.png", 70, -5, 24, 24},
+      {"faded", "soft.png", 10, 10, 24, 24, 0.4},
+      {"faded and scaled", "soft.png", 8, 6, 50, 40, 0.6},
+      {"faded without alpha", "solid.png", 8, 6, 24, 24, 0.5},
+      {"faded opaque", "opaque.png", 8, 6, 30, 24, 0.7},
+      {"tinted", "soft.png", 10, 10, 24, 24, 1, 0, {1, 0.5, 0.2, 1}},
+      {"tinted and scaled", "opaque.png", 10, 10, 33, 29, 1, 0, {0.3, 1, 0.6, 1}},
+      {"rotated", "soft.png", 20, 10, 30, 30, 1, 33},
+      {"inside a mask", "soft.png", 10, 10, 40, 30, 1, 0, {}, Group::Clip{5, 5, 60, 45}},
+      {"scaled across a mask's edge", "soft.png", 10, 10, 40, 30, 1, 0, {}, Group::Clip{20, 15, 22, 30}},
+      {"1:1 across a mask's edge", "opaque.png", 10, 10, 24, 24, 1, 0, {}, Group::Clip{20, 15, 30, 30}},
+      {"covering the frame", "solid.png", -3, -2, 90, 70},
+      {"covering the frame, 1:1", "solid.png", 0, 0, 80, 60},
+  };
+  for (const DrawingCase& c : cases) {
+    DisplayFixture f(80, 60, 1.0, files.dir.string());
+    double left = 0;
+    for (const char* backdrop : {"solid.png", "soft.png", "opaque.png"}) {
+      auto b = f.display.newImage(nullptr, backdrop, 30, 30);
+      b->anchorX = b->anchorY = 0;
+      b->x = left;
+      b->y = 15;
+      left += 25;
+    }
+    auto parent = f.display.newGroup();
+    if (c.mask) parent->clip = c.mask;
+    auto image = f.display.newImage(parent.get(), c.file, c.w, c.h);
+    image->anchorX = image->anchorY = 0;
+    image->x = c.x;
+    image->y = c.y;
+    image->alpha = c.alpha;
+    image->rotation = c.rotation;
+    image->tint = c.tint;
+    const auto fast = f.drawnFrame(), again = f.drawnFrame();
+    f.renderer.setReferenceDrawing(true);
+    const auto reference = f.drawnFrame();
+    EXPECT_EQ(fast, reference) << c.what;
+    EXPECT_EQ(again, reference) << c.what << ", drawn again";
+  }
+}
+
+// A rotated wall that holds still is drawn from a layer after its first frame; one that moves is drawn directly.
+TEST(SoftwareDrawing, ARotatedFillDrawsTheSameFromItsLayer) {
+  DrawingFiles files;
+  DisplayFixture f(80, 60, 1.0, files.dir.string());
+  auto wall = f.display.newRect(nullptr, 40, 30, 50, 20);
+  wall->rotation = 25;
+  wall->imageFill = ImageFill{f.resources.image("solid.png"), 0.3, 0.5, 0.1, 0};
+  wall->strokeWidth = 1;
+  wall->stroke = {0.2, 0.1, 0, 1};
+  for (int step = 0; step < 4; ++step) {
+    if (step == 2) wall->x += 0.5;  // moved: a new layer after a frame drawn directly
+    const auto fast = f.drawnFrame();
+    f.renderer.setReferenceDrawing(true);
+    const auto reference = f.drawnFrame();
+    f.renderer.setReferenceDrawing(false);
+    EXPECT_EQ(fast, reference) << "frame " << step;
+  }
+}
+
+// The float corners of a quad 126 pixels wide at x = 2.4 lie 125.99999 apart: it is drawn 126 wide, 1:1.
+TEST(SoftwareDrawing, AQuadOfAWholeNumberOfPixelsIsDrawnAtThatSize) {
+  DrawingFiles files;
+  for (bool reference : {false, true}) {
+    DisplayFixture f(140, 30, 1.0, files.dir.string());
+    f.renderer.setReferenceDrawing(reference);
+    auto image = f.display.newImage(nullptr, "opaque.png", 126, 24);
+    image->anchorX = image->anchorY = 0;
+    image->x = 2.4;
+    image->y = 3;
+    EXPECT_NE(f.pixel(127, 10), 0u) << "reference " << reference;
+    EXPECT_EQ(f.pixel(128, 10), 0u) << "reference " << reference;
+    EXPECT_EQ(f.pixel(1, 10), 0u) << "reference " << reference;
+  }
 }
 
 TEST(Texts, MeasuredSizeGrowsWithTheText) {

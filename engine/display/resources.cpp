@@ -40,15 +40,6 @@ void setSize(Texture& t, int pixelWidth, int pixelHeight, double density) {
   t.height = pixelHeight / density;
 }
 
-// Takes the surface; null in, null out.
-SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
-  if (!surface) return nullptr;
-  SDL_Texture* texture = renderer ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_FreeSurface(surface);
-  return texture;
-}
-
 // A PNG's size from its header (the IHDR chunk comes first), without decoding it; none for anything else.
 std::optional<std::pair<int, int>> pngSize(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -66,13 +57,21 @@ std::optional<std::pair<int, int>> pngSize(const std::string& file) {
   return std::pair{w, h};
 }
 
+// Software drawing copies from pixels in memory; a GPU renderer holds its own.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return !renderer || (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+}
+
 }  // namespace
 
-Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, bool decodeAtFirstDraw)
+Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, Decoding decoding)
     : renderer_(renderer),
       assetDir_(std::move(assetDir)),
       pixelsPerUnit_(pixelsPerUnit),
-      decodeAtFirstDraw_(decodeAtFirstDraw) {
+      keepPixels_(drawsInSoftware(renderer)),
+      decoding_(decoding),
+      decoder_(decoding == Decoding::InBackground ? std::make_unique<ImageDecoder>(keepPixels_) : nullptr) {
   if (!TTF_WasInit()) TTF_Init();
   // Fonts shipped beside the art (the game's own font) are found by family name like installed ones.
   const std::string fonts = path("fonts");
@@ -81,6 +80,7 @@ Resources::Resources(SDL_Renderer* renderer, std::string assetDir, double pixels
 }
 
 Resources::~Resources() {
+  decoder_.reset();
   texts_.clear();
   images_.clear();
   for (auto& [key, f] : fonts_)
@@ -102,14 +102,30 @@ TexturePtr Resources::image(const std::string& file) {
   }
   auto t = std::make_shared<Texture>();
   t->file = file;
-  if (decodeAtFirstDraw_) {
+  if (decoding_ != Decoding::AtLoad) {
     if (const auto size = pngSize(source)) {
       setSize(*t, size->first, size->second, density);
-      t->decode = [renderer = renderer_, source] {
-        SDL_Surface* surface = IMG_Load(source.c_str());
-        if (!surface) logError("image \"" + source + "\" could not be decoded: " + IMG_GetError());
-        return makeTexture(renderer, surface);
-      };
+      if (decoder_) {
+        t->deferDecoding(
+            [decoded = decoder_->decode(source)]() -> ReadyPixels {
+              try {
+                const ImageDecoder::Decoded& d = decoded.get();  // waits if the workers are not done with it
+                if (!d.error.empty()) logError(d.error);
+                return d.pixels ? d.pixels->take() : ReadyPixels{};
+              } catch (const std::future_error&) {  // dropped when the resources went
+                return {};
+              }
+            },
+            renderer_, keepPixels_);
+      } else {
+        t->deferDecoding(
+            [source, software = keepPixels_] {
+              SDL_Surface* surface = IMG_Load(source.c_str());
+              if (!surface) logError("image \"" + source + "\" could not be decoded: " + IMG_GetError());
+              return readyPixels(surface, software);
+            },
+            renderer_, keepPixels_);
+      }
       return images_[file] = t;
     }
   }
@@ -123,7 +139,7 @@ TexturePtr Resources::image(const std::string& file) {
     return images_[file] = placeholder(file);
   }
   setSize(*t, surface->w, surface->h, density);
-  t->sdl = makeTexture(renderer_, surface);
+  t->adopt(surface, renderer_, keepPixels_);
   return images_[file] = t;
 }
 
@@ -170,7 +186,7 @@ TexturePtr Resources::text(const std::string& family, double size, const std::st
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, content.c_str(), SDL_Color{255, 255, 255, 255})) {
       t->pixelWidth = s->w;
       t->pixelHeight = s->h;
-      t->sdl = makeTexture(renderer_, s);
+      t->adopt(s, renderer_, keepPixels_);
     }
   }
   // Rendered texts are many and small; keep the cache from growing without end (the count-up writes one per frame).
@@ -189,9 +205,8 @@ std::pair<double, double> Resources::measure(const std::string& family, double s
 
 std::size_t Resources::textureBytes() const {
   std::size_t total = 0;
-  for (const auto& [k, t] : images_)
-    if (t->sdl) total += static_cast<std::size_t>(t->pixelWidth) * t->pixelHeight * 4;
-  for (const auto& [k, t] : texts_) total += static_cast<std::size_t>(t->pixelWidth) * t->pixelHeight * 4;
+  for (const auto& [k, t] : images_) total += t->bytes();
+  for (const auto& [k, t] : texts_) total += t->bytes();
   return total;
 }
 

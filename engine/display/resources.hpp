@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/display/image_decoder.hpp"
 #include "engine/display/texture.hpp"
 
 struct SDL_Renderer;
@@ -14,9 +15,11 @@ namespace engine {
 // Images, fonts and rendered texts, loaded once and kept. Files are looked up in the asset folder.
 class Resources {
 public:
-  // With `decodeAtFirstDraw`, an image is known by its size alone until it is drawn: runs that never
-  // look (headless) skip decoding what they never show.
-  Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, bool decodeAtFirstDraw = false);
+  // When an image file is decoded: when it is asked for; on worker threads from when it is asked for, ready by
+  // its first draw (a window: no frame waits for a scene's images); or at its first draw, known by its size alone
+  // until then (headless runs skip decoding what they never show).
+  enum class Decoding { AtLoad, InBackground, AtFirstDraw };
+  Resources(SDL_Renderer* renderer, std::string assetDir, double pixelsPerUnit, Decoding decoding = Decoding::AtLoad);
   ~Resources();
 
   const std::string& assetDir() const { return assetDir_; }
@@ -43,7 +46,9 @@ private:
   SDL_Renderer* renderer_;
   std::string assetDir_;
   double pixelsPerUnit_;
-  bool decodeAtFirstDraw_;
+  bool keepPixels_;
+  Decoding decoding_;
+  std::unique_ptr<ImageDecoder> decoder_;
   std::map<std::string, TexturePtr> images_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, std::string>, TexturePtr> texts_;

@@ -43,36 +43,26 @@ void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   if (a <= 0) return;
   const Affine m = p * localTransform();
   const double w = width(), h = height();
-  if (imageFill && imageFill->texture) {
-    const ImageFill& f = *imageFill;
-    const double tw = w * std::abs(f.scaleX), th = h * std::abs(f.scaleY);
-    if (tw > 0 && th > 0) {
-      // Tile grid: one tile centred on the rectangle's centre, shifted by the offset.
-      const double ox = w / 2 - tw / 2 + f.x * tw, oy = h / 2 - th / 2 + f.y * th;
-      const double i0 = std::floor((0 - ox) / tw), j0 = std::floor((0 - oy) / th);
-      const Color mod = faded(fill, a);
-      for (double j = j0; oy + j * th < h; ++j) {
-        for (double i = i0; ox + i * tw < w; ++i) {
-          const double tx0 = ox + i * tw, ty0 = oy + j * th;
-          const double x0 = std::max(0.0, tx0), y0 = std::max(0.0, ty0);
-          const double x1 = std::min(w, tx0 + tw), y1 = std::min(h, ty0 + th);
-          if (x1 <= x0 || y1 <= y0) continue;
-          const double s0 = (x0 - tx0) / tw, s1 = (x1 - tx0) / tw, t0 = (y0 - ty0) / th, t1 = (y1 - ty0) / th;
-          if (f.quarterTurn) {
-            // Turned clockwise, the image's left edge runs along the tile's top: down the tile goes across
-            // the image, and leftwards down it.
-            const Affine turned = m * Affine::translate(x1, y0) * Affine::rotateDegrees(90);
-            r.drawTexture(turned, 0, 0, y1 - y0, x1 - x0, *f.texture, t0, 1 - s1, t1, 1 - s0, mod);
-          } else {
-            r.drawTexture(m, x0, y0, x1 - x0, y1 - y0, *f.texture, s0, t0, s1, t1, mod);
-          }
-        }
-      }
-    }
-  } else {
-    r.fillRect(m, 0, 0, w, h, faded(fill, a));
-  }
-  r.strokeRect(m, 0, 0, w, h, strokeWidth, faded(stroke, a));
+  const Color fillColor = faded(fill, a), strokeColor = faded(stroke, a);
+  const auto drawIt = [&] {
+    if (imageFill && imageFill->texture)
+      drawImageFill(r, m, w, h, *imageFill, fillColor);
+    else
+      r.fillRect(m, 0, 0, w, h, fillColor);
+    r.strokeRect(m, 0, 0, w, h, strokeWidth, strokeColor);
+  };
+  const bool image = imageFill && imageFill->texture;
+  const bool opaqueFill = image ? imageFill->texture->opaque() && fillColor.r == 1 && fillColor.g == 1 && fillColor.b == 1 &&
+                                      fillColor.a == 1
+                                : fillColor.a == 1;
+  const bool opaque = opaqueFill && (strokeWidth <= 0 || strokeColor.a == 1);
+  std::vector<double> state{w, h, fillColor.r, fillColor.g, fillColor.b, fillColor.a, strokeWidth, strokeColor.r,
+                            strokeColor.g, strokeColor.b, strokeColor.a};
+  if (image)
+    state.insert(state.end(), {static_cast<double>(imageFill->texture->id), imageFill->scaleX, imageFill->scaleY,
+                               imageFill->x, imageFill->y, imageFill->quarterTurn ? 1.0 : 0.0});
+  const double s = std::max(0.0, strokeWidth) / 2;
+  if (!layer_.draw(r, m, -s, -s, w + s, h + s, opaque, std::move(state), drawIt)) drawIt();
 }
 
 std::shared_ptr<Circle> Circle::create(double radius) {
@@ -157,7 +147,7 @@ void Text::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   const double a = effectiveAlpha(*this, parentAlpha);
   if (a <= 0 || content_.empty()) return;
   const TexturePtr tex = res_->text(font_, size_, content_);
-  if (!tex->pixels()) return;
+  if (!tex->surface() && !tex->pixels()) return;  // an empty or unrenderable text
   r.drawTexture(p * localTransform(), 0, 0, width(), height(), *tex, 0, 0, 1, 1, faded(color, a));
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/display/display_object.hpp"
+#include "engine/display/image_fill.hpp"
+#include "engine/display/still_layer.hpp"
 #include "engine/display/texture.hpp"
 
 namespace engine {
@@ -20,15 +22,6 @@ private:
   TexturePtr texture_;
 };
 
-// A repeating image fill: the image, stretched over the rectangle at scale 1, is scaled by
-// (scaleX, scaleY) about the centre and moved by (x, y) fractions of one tile, then repeated.
-struct ImageFill {
-  TexturePtr texture;
-  double scaleX = 1, scaleY = 1;
-  double x = 0, y = 0;
-  bool quarterTurn = false;  // each tile shows the image turned 90 degrees clockwise
-};
-
 class Rect : public DisplayObject {
 public:
   static std::shared_ptr<Rect> create(double w, double h);
@@ -40,6 +33,7 @@ public:
 
 private:
   Rect() = default;
+  mutable StillLayer layer_;
 };
 
 class Circle : public DisplayObject {

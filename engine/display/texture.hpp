@@ -1,25 +1,66 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/display/pixel_runs.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
 
-// A loaded image: its pixels on the renderer and its natural size in content units
-// ("@2x" files count half their pixels).
-struct Texture {
-  // The pixels on the renderer: an image known by its size alone is decoded here, at its first draw.
+// Decoded pixels made ready for a texture: in the format the software renderer would give them, with their runs
+// when they are for software drawing. Safe to make on any thread; takes the decoded surface (null: none).
+struct ReadyPixels {
+  SDL_Surface* surface = nullptr;
+  PixelRuns runs;
+};
+ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware);
+
+// A loaded image: its pixels and its natural size in content units ("@2x" files count half their pixels).
+// For a software target the pixels stay in memory, in the format the software renderer would give its texture,
+// and drawing copies from them; a texture on the renderer is made from them the first time a draw needs one.
+// A GPU renderer gets the texture at once and keeps no copy.
+class Texture {
+public:
+  Texture();
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // The pixels in memory; null for a placeholder and on a GPU renderer. An image known by its size alone is
+  // decoded here, at its first draw.
+  SDL_Surface* surface() const;
+  // The pixels on the renderer.
   SDL_Texture* pixels() const;
 
-  mutable SDL_Texture* sdl = nullptr;
-  mutable std::function<SDL_Texture*()> decode;  // set until the pixels are made
+  // Takes the decoded pixels (null: nothing to show) for `renderer`; `keepInMemory` for software drawing.
+  void adopt(SDL_Surface* decoded, SDL_Renderer* renderer, bool keepInMemory);
+  void adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemory);
+  // Until the first draw: what gives the pixels (ready for `keepInMemory`).
+  void deferDecoding(std::function<ReadyPixels()> decode, SDL_Renderer* renderer, bool keepInMemory);
+  std::size_t bytes() const;
+
+  const std::uint64_t id;  // never reused: caches of what was drawn from a texture are keyed by it
   int pixelWidth = 0, pixelHeight = 0;
   double width = 0, height = 0;
   bool placeholder = false;  // the file was missing: drawn as a magenta box
   std::string file;
-  ~Texture();
+  // Known once decoded: where the pixels are opaque, partly transparent or fully (for software drawing).
+  const PixelRuns& runs() const { return decodedNow().runs_; }
+  bool opaque() const { return runs().opaque; }
+
+private:
+  const Texture& decodedNow() const;
+  mutable std::function<ReadyPixels()> decode_;
+  mutable SDL_Renderer* renderer_ = nullptr;
+  mutable bool keepInMemory_ = false;
+  mutable SDL_Surface* surface_ = nullptr;
+  mutable SDL_Texture* sdl_ = nullptr;
+  mutable PixelRuns runs_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

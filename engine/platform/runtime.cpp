@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
@@ -50,32 +51,23 @@ Runtime::Runtime(RuntimeOptions options)
     screen_ = letterbox(options_.windowWidth, options_.windowHeight, cw, ch);
   }
 
-  if (options_.headless) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth, screen_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (!renderer_) logError(std::string("the headless renderer could not be made: ") + SDL_GetError());
-  } else {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      windowProblem_ = std::string("SDL could not start: ") + SDL_GetError();
-    } else if (const std::string driver = SDL_GetCurrentVideoDriver();
-               !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
-      // Without a display SDL falls back to a window nobody sees, unless that was asked for.
-      windowProblem_ = "no display to open it on";
-    } else {
-      window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 screen_.pixelWidth, screen_.pixelHeight, SDL_WINDOW_SHOWN);
-      if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-      if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      if (!renderer_) windowProblem_ = std::string("the window could not be made: ") + SDL_GetError();
-    }
-  }
+  target_ = options_.headless ? DrawTarget::offscreen(screen_.pixelWidth, screen_.pixelHeight)
+                              : DrawTarget::window(options_.windowTitle, screen_.pixelWidth, screen_.pixelHeight,
+                                                   windowProblem_);
+  renderer_ = target_ ? target_->renderer() : nullptr;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   device_.pixelWidth = screen_.pixelWidth;
   device_.pixelHeight = screen_.pixelHeight;
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
-  drawer_ = std::make_unique<Renderer>(renderer_);
-  resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale, options_.headless);
+  drawer_ = std::make_unique<Renderer>(renderer_, target_ ? target_->frame() : nullptr);
+  if (options_.logFrameTimes) {
+    frameTimes_ = std::make_unique<FrameTimes>(consoleWrite);
+    if (target_) consoleWrite("drawing with the " + target_->name() + " renderer\n");
+  }
+  resources_ = std::make_unique<Resources>(renderer_, options_.assetDir, screen_.scale,
+                                           options_.headless ? Resources::Decoding::AtFirstDraw
+                                                             : Resources::Decoding::InBackground);
   display_ = std::make_unique<Display>(*resources_);
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
@@ -96,13 +88,14 @@ Runtime::~Runtime() {
   resources_.reset();
   audio_.reset();
   drawer_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (surface_) SDL_FreeSurface(surface_);
+  target_.reset();
   if (g_runtime == this) g_runtime = nullptr;
 }
 
-void Runtime::frame() {
+void Runtime::frame() { runFrame(nullptr); }
+
+void Runtime::runFrame(const std::function<void()>& untilShown) {
+  if (frameTimes_) frameTimes_->frameStarted();
   const double now = core_.nowMs();
   if (options_.headless)
     injectDueEvents();
@@ -119,7 +112,16 @@ void Runtime::frame() {
   display_->animateSprites(now);
   scenes_->update(now);
   if (!options_.headless || alwaysDraw_) draw();
-  if (window_) SDL_RenderPresent(renderer_);
+  if (untilShown) {
+    if (frameTimes_) frameTimes_->pause();
+    untilShown();
+    if (frameTimes_) frameTimes_->resume();
+  }
+  if (target_ && !options_.headless) {
+    target_->present();
+    if (frameTimes_) frameTimes_->shown();
+  }
+  if (frameTimes_) frameTimes_->frameEnded(now);
   core_.clock.advance();
 }
 
@@ -140,17 +142,24 @@ int Runtime::run() {
       runThroughScript();
     else
       runUntil(5000);  // without a script or a time limit a headless run still needs an end
-    return scriptError_.empty() ? 0 : 2;
+  } else {
+    runPaced();
   }
-  const Uint64 start = SDL_GetTicks64();
+  if (frameTimes_) consoleWrite(frameTimes_->summary());
+  return scriptError_.empty() ? 0 : 2;
+}
+
+void Runtime::runPaced() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   while (!quitRequested()) {
     if (options_.runMs && core_.nowMs() >= *options_.runMs) break;
-    frame();
-    const double due = static_cast<double>(start) + core_.nowMs();
-    const double wait = due - static_cast<double>(SDL_GetTicks64());
-    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
+    // Each frame is shown when the next one is due, so that the pace a player sees does not follow how long
+    // each frame's work took; a frame late for its time is shown at once, and the next ones catch up.
+    const auto shownAt = start + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double, std::milli>(core_.nowMs() + frameTimeMs(1)));
+    runFrame([shownAt] { std::this_thread::sleep_until(shownAt); });
   }
-  return scriptError_.empty() ? 0 : 2;
 }
 
 void Runtime::injectDueEvents() {
@@ -256,10 +265,21 @@ void Runtime::pollWindowEvents() {
 
 void Runtime::draw() {
   if (!renderer_) return;
-  drawer_->clear(Color{0, 0, 0, 1});
+  drawer_->beginFrame(Color{0, 0, 0, 1});
   const Affine m = screen_.contentToPixels();
   display_->draw(*drawer_, m);
   physics_->drawBodies(*drawer_, m);
+  drawer_->endFrame();
+  if (frameTimes_ && options_.headless) frameTimes_->shown();
+}
+
+std::vector<std::uint32_t> Runtime::framePixels() {
+  if (!renderer_) return {};
+  draw();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(screen_.pixelWidth) * screen_.pixelHeight);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), screen_.pixelWidth * 4) != 0)
+    pixels.clear();
+  return pixels;
 }
 
 bool Runtime::screenshot(const std::string& file) {

@@ -15,15 +15,15 @@
 #include "engine/platform/device_info.hpp"
 #include "engine/platform/dialogs.hpp"
 #include "engine/platform/documents.hpp"
+#include "engine/platform/draw_target.hpp"
+#include "engine/platform/frame_times.hpp"
 #include "engine/platform/native.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/platform/script.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "engine/scene/scene_manager.hpp"
 
-struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -42,6 +42,7 @@ struct RuntimeOptions {
   std::optional<std::string> dataDir;  // else the user's data folder
   DeviceInfo device;
   std::optional<std::string> today;    // YYYY-MM-DD
+  bool logFrameTimes = false;          // the debug log: overrunning frames, and a summary at the end of run()
 };
 
 // One run of the engine: the clock, the display, input, scenes, physics and audio, and the frame loop
@@ -86,6 +87,9 @@ public:
 
   // Draws the current frame and writes it as PNG; false (with an error logged) when it can't.
   bool screenshot(const std::string& file);
+  // Draws the current frame and gives its pixels, ARGB8888 row by row (empty without a renderer).
+  std::vector<std::uint32_t> framePixels();
+  Renderer& drawer() { return *drawer_; }
 
   // What `MS dump FILE` and the end-of-run dump write; set by the app.
   std::function<void(const std::string& file)> dumpHandler;
@@ -97,6 +101,9 @@ public:
 
 private:
   void runThroughScript();
+  void runPaced();
+  // One frame; `untilShown` (the window's pacing) runs between its drawing and its present.
+  void runFrame(const std::function<void()>& untilShown);
   void injectDueEvents();
   void runScriptEvent(const ScriptEvent& ev);
   void pollWindowEvents();
@@ -105,10 +112,10 @@ private:
   RuntimeOptions options_;
   Core core_;
   Screen screen_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // headless target
+  std::unique_ptr<DrawTarget> target_;
+  SDL_Renderer* renderer_ = nullptr;  // the target's
   std::unique_ptr<Renderer> drawer_;
+  std::unique_ptr<FrameTimes> frameTimes_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Display> display_;
   Input input_;

@@ -16,9 +16,10 @@ DisplayFixture::DisplayFixture(int w, int h, double pixelsPerUnit, std::string a
     : target(static_cast<int>(w * pixelsPerUnit), static_cast<int>(h * pixelsPerUnit)),
       surface(target.surface),
       sdl(target.sdl),
-      resources(sdl, std::move(assetDir), pixelsPerUnit, decodeAtFirstDraw),
+      resources(sdl, std::move(assetDir), pixelsPerUnit,
+                decodeAtFirstDraw ? engine::Resources::Decoding::AtFirstDraw : engine::Resources::Decoding::AtLoad),
       display(resources),
-      renderer(sdl) {
+      renderer(sdl, surface) {
   input.setRoots({&display.systemLayer(), &display.stage()});
 }
 
@@ -45,6 +46,19 @@ std::uint32_t DisplayFixture::pixel(int x, int y) {
   display.draw(renderer, engine::Affine::scale(s, s));
   const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+}
+
+std::vector<std::uint32_t> DisplayFixture::drawnFrame(engine::Color clear) {
+  renderer.beginFrame(clear);
+  const double s = resources.pixelsPerUnit();
+  display.draw(renderer, engine::Affine::scale(s, s));
+  renderer.endFrame();
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    pixels.insert(pixels.end(), row, row + surface->w);
+  }
+  return pixels;
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.hpp"
 #include "engine/display/display.hpp"
@@ -22,6 +23,8 @@ struct DisplayFixture {
   void runUntil(double ms);
   // The colour of one pixel after drawing the whole display.
   std::uint32_t pixel(int x, int y);
+  // Every pixel (ARGB8888, row by row) of a frame of the whole display, drawn as a run draws it.
+  std::vector<std::uint32_t> drawnFrame(engine::Color clear = {0, 0, 0, 1});
 
   // Owns the off-screen target; declared before the resources so that it outlives their textures.
   struct Target {

@@ -1,0 +1,110 @@
+#include "engine/display/texture.hpp"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+std::atomic<std::uint64_t> g_nextTextureId{1};
+
+// The format SDL_CreateTextureFromSurface gives a surface on the software renderer: its own when the renderer
+// takes it, else the first that has (or lacks) alpha as the surface does.
+Uint32 softwareTextureFormat(const SDL_Surface* s) {
+  switch (s->format->format) {
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_BGRA8888:
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_RGB565:
+    case SDL_PIXELFORMAT_RGB555:
+      if (!SDL_HasColorKey(const_cast<SDL_Surface*>(s))) return s->format->format;
+      break;
+    default:
+      break;
+  }
+  bool alpha = s->format->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(s));
+  if (const SDL_Palette* p = s->format->palette)
+    for (int i = 0; i < p->ncolors; ++i) alpha = alpha || p->colors[i].a != 255;
+  return alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+}
+
+}  // namespace
+
+ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware) {
+  if (!decoded) return {};
+  SDL_Surface* own = decoded;
+  const Uint32 format = softwareTextureFormat(decoded);
+  if (format != decoded->format->format) {
+    own = SDL_ConvertSurfaceFormat(decoded, format, 0);
+    SDL_FreeSurface(decoded);
+    if (!own) return {};
+  }
+  ReadyPixels ready{own, {}};
+  if (forSoftware) ready.runs = measureRuns(own);
+  return ready;
+}
+
+Texture::Texture() : id(g_nextTextureId++) {}
+
+Texture::~Texture() {
+  if (sdl_) SDL_DestroyTexture(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::deferDecoding(std::function<ReadyPixels()> decode, SDL_Renderer* renderer, bool keepInMemory) {
+  decode_ = std::move(decode);
+  renderer_ = renderer;
+  keepInMemory_ = keepInMemory;
+}
+
+void Texture::adopt(SDL_Surface* decoded, SDL_Renderer* renderer, bool keepInMemory) {
+  adopt(readyPixels(decoded, keepInMemory), renderer, keepInMemory);
+}
+
+void Texture::adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemory) {
+  decode_ = nullptr;
+  renderer_ = renderer;
+  keepInMemory_ = keepInMemory;
+  if (!pixels.surface) return;
+  if (keepInMemory) {
+    runs_ = std::move(pixels.runs);
+    surface_ = pixels.surface;
+    return;
+  }
+  sdl_ = renderer ? SDL_CreateTextureFromSurface(renderer, pixels.surface) : nullptr;
+  if (sdl_) SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(pixels.surface);
+}
+
+const Texture& Texture::decodedNow() const {
+  if (decode_) {
+    auto decode = std::move(decode_);
+    decode_ = nullptr;
+    const_cast<Texture*>(this)->adopt(decode(), renderer_, keepInMemory_);
+  }
+  return *this;
+}
+
+SDL_Surface* Texture::surface() const { return decodedNow().surface_; }
+
+SDL_Texture* Texture::pixels() const {
+  decodedNow();
+  if (!sdl_ && surface_ && renderer_) {
+    sdl_ = SDL_CreateTextureFromSurface(renderer_, surface_);
+    if (sdl_) SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
+  return sdl_;
+}
+
+std::size_t Texture::bytes() const {
+  std::size_t total = 0;
+  if (surface_) total += static_cast<std::size_t>(surface_->pitch) * surface_->h;
+  if (sdl_) total += static_cast<std::size_t>(pixelWidth) * pixelHeight * 4;
+  return total;
+}
+
+}  // namespace engine
