@@ -7,6 +7,7 @@
 
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
+#include "tests/support/launch_search.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
 
@@ -224,17 +225,11 @@ TEST(Level16Decoys, AShotThroughADecoyStillWinsWithEveryCoin) {
 // Out of the funnel, over the block and down at the morp as it rides past on its second round.
 TEST(Level16Play, SearchOverPullsAndLaunchTimesFindsAWinningShot) {
   LevelDriver d(16);
-  bool won = false;
-  for (double wait = 1800; wait <= 2800 && !won; wait += 200)
-    for (double degrees = 145; degrees <= 157 && !won; degrees += 3) {
-      const Flight f = d.enterWaitAndShoot(wait, pullFor(degrees, 140));
-      won = f.outcome == Outcome::Won;
-      if (won) {
-        d.h().runUntil(f.endMs + 3000 + 1);
-        EXPECT_EQ(d.h().scene(), "win");
-      }
-    }
-  EXPECT_TRUE(won);
+  const auto found = testing_support::findWinningLaunch(
+      d, {1800, 2800, 200}, {.minDegrees = 145, .maxDegrees = 157, .degreeStep = 3, .minLength = 140, .maxLength = 140});
+  ASSERT_TRUE(found);
+  d.h().runUntil(found->flight.endMs + 3000 + 1);
+  EXPECT_EQ(d.h().scene(), "win");
 }
 
 TEST(Level16Flow, OpensFromLevel15sWinScreen) {

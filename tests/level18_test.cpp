@@ -5,6 +5,7 @@
 
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
+#include "tests/support/launch_search.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
 
@@ -169,17 +170,11 @@ TEST(Level18Play, AStoppedMorpAboveTheTopStillWins) {
 // Up the right of the column while the doors stand open, at the morp as it rises above the column.
 TEST(Level18Play, SearchOverPullsAndLaunchTimesFindsAWinningShot) {
   LevelDriver d(18);
-  bool won = false;
-  for (double wait = 800; wait <= 1500 && !won; wait += kFrameMs)
-    for (double degrees = 66; degrees <= 72 && !won; degrees += 3) {
-      const Flight f = d.enterWaitAndShoot(wait, pullFor(degrees, 140));
-      won = f.outcome == Outcome::Won;
-      if (won) {
-        d.h().runUntil(f.endMs + 3000 + 1);
-        EXPECT_EQ(d.h().scene(), "win");
-      }
-    }
-  EXPECT_TRUE(won);
+  const auto found = testing_support::findWinningLaunch(
+      d, {800, 1500, kFrameMs}, {.minDegrees = 66, .maxDegrees = 72, .degreeStep = 3, .minLength = 140, .maxLength = 140});
+  ASSERT_TRUE(found);
+  d.h().runUntil(found->flight.endMs + 3000 + 1);
+  EXPECT_EQ(d.h().scene(), "win");
 }
 
 TEST(Level18Flow, OpensFromLevel17sWinScreen) {

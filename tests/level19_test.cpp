@@ -6,12 +6,12 @@
 
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
+#include "tests/support/launch_search.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
 
 using testing_support::cropsBy;
 using testing_support::drawnBetween;
-using testing_support::Flight;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
@@ -19,7 +19,6 @@ using testing_support::leaveForAScene;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
 using testing_support::ObjectPlace;
-using testing_support::Outcome;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
 using testing_support::touchCreature;
@@ -259,17 +258,11 @@ TEST(Level19SwapCycle, NothingOfTheCycleRunsOnceTheLevelIsHidden) {
 // Off the left wall, over the bar's upper end and down onto the spot while the morp holds it.
 TEST(Level19Play, SearchOverPullsAndLaunchTimesFindsAWinningShot) {
   LevelDriver d(19);
-  bool won = false;
-  for (double wait = 4000; wait <= 6000 && !won; wait += 250)
-    for (double degrees = 122; degrees <= 131 && !won; degrees += 3) {
-      const Flight f = d.enterWaitAndShoot(wait, pullFor(degrees, 220));
-      won = f.outcome == Outcome::Won;
-      if (won) {
-        d.h().runUntil(f.endMs + 3000 + 1);
-        EXPECT_EQ(d.h().scene(), "win");
-      }
-    }
-  EXPECT_TRUE(won);
+  const auto found = testing_support::findWinningLaunch(
+      d, {4000, 6000, 250}, {.minDegrees = 122, .maxDegrees = 131, .degreeStep = 3, .minLength = 220, .maxLength = 220});
+  ASSERT_TRUE(found);
+  d.h().runUntil(found->flight.endMs + 3000 + 1);
+  EXPECT_EQ(d.h().scene(), "win");
 }
 
 TEST(Level19Flow, OpensFromLevel18sWinScreen) {
