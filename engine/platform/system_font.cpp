@@ -35,4 +35,6 @@ const std::string& systemFont() {
   return family;
 }
 
+bool systemFontIsFallback() { return systemFont() == kFallback; }
+
 }  // namespace engine

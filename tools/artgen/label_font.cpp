@@ -1,32 +1,16 @@
 #include "tools/artgen/label_font.hpp"
 
 #include <fontconfig/fontconfig.h>
-#include <strings.h>
 
 #include <fstream>
 #include <stdexcept>
+
+#include "engine/platform/system_font.hpp"
 
 namespace artgen {
 namespace {
 
 LabelFont chosen{"DejaVu Sans", true};
-
-// fontconfig always answers with some font: the family is there only when the answer is that family.
-bool installed(const char* family) {
-  bool found = false;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* name = nullptr;
-    for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-      found = strcasecmp(reinterpret_cast<const char*>(name), family) == 0;
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return found;
-}
 
 }  // namespace
 
@@ -34,7 +18,8 @@ void chooseLabelFont(const std::filesystem::path& fontsDir) {
   if (!FcInit()) return;
   if (std::filesystem::is_directory(fontsDir))
     FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(fontsDir.c_str()));
-  if (installed("Fredoka One")) chosen = {"Fredoka One", false};
+  // The game's own choice, so that the art's words and the game's texts are one family.
+  chosen = {engine::systemFont(), engine::systemFontIsFallback()};
 }
 
 const LabelFont& labelFont() { return chosen; }
