@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,8 +16,6 @@ using testing_support::LevelDriver;
 using testing_support::ObjectPlace;
 using testing_support::partState;
 using testing_support::sixteenByNine;
-using testing_support::track;
-using testing_support::turnFrames;
 using testing_support::WallSpan;
 
 namespace {
@@ -67,31 +63,6 @@ TEST(Level7Layout, SixteenByNineScreen) {
   const WallSpan pillar[] = {{"hangingPillar", 605.625, 819.375, -3250, 350}};
   expectSpans(d, pillar, kTolerance);
   expectBlockOnItsFirstPass(d, 710);
-}
-
-// From x = w leftwards, turned at 0 and at w; the velocity is only ever set to one of the two.
-TEST(Level7Patrol, APassTakesAbout4Point1Seconds) {
-  LevelDriver d(7);
-  const auto samples = track(d, "patrolBlock", 260 - framesSinceShown(d));
-  for (const auto& s : samples) {
-    EXPECT_NEAR(std::abs(s.state.vx), kSpeed, kPhysics) << "frame " << s.frame;
-    EXPECT_NEAR(s.state.y, 810, kPhysics);
-  }
-  const std::vector<int> turns = turnFrames(samples, true);
-  ASSERT_GE(turns.size(), 2u);
-  // 123 frames of 11.6 units carry the block past x = 0 by 1.4 units; the step of frame 124 sees it there.
-  EXPECT_EQ(turns[0], 124);
-  // The way back is the same length to within that overshoot: 123 frames, give or take the last one's rounding.
-  EXPECT_NEAR(turns[1] - turns[0], 123, 1);
-  double lowest = 1e9, highest = -1e9;
-  for (const auto& s : samples) {
-    lowest = std::min(lowest, s.state.x);
-    highest = std::max(highest, s.state.x);
-  }
-  EXPECT_LT(lowest, 0);
-  EXPECT_GT(lowest, -kPerFrame);
-  EXPECT_GE(highest, 1425 - kPhysics);
-  EXPECT_LT(highest, 1425 + kPerFrame);
 }
 
 }  // namespace

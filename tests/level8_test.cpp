@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,8 +16,6 @@ using testing_support::LevelDriver;
 using testing_support::ObjectPlace;
 using testing_support::partState;
 using testing_support::sixteenByNine;
-using testing_support::track;
-using testing_support::turnFrames;
 using testing_support::WallSpan;
 using testing_support::withBonusRoll;
 
@@ -79,31 +75,6 @@ TEST(Level8Layout, BonusLabelEndsBesideTheFood) {
   EXPECT_NEAR(b.xMax, 1111.5 - 25, kTolerance);
   EXPECT_NEAR(b.xMax - b.xMin, 250 * 1.4, kTolerance);
   EXPECT_NEAR((b.yMin + b.yMax) / 2, 225, kTolerance);
-}
-
-// Up from y = h, turned at 0 and at h; the velocity is only ever set to one of the two.
-TEST(Level8Paddle, AClimbTakesAbout3Point07Seconds) {
-  LevelDriver d(8);
-  const auto samples = track(d, "wall3", 200 - framesSinceShown(d));
-  for (const auto& s : samples) {
-    EXPECT_NEAR(std::abs(s.state.vy), kSpeed, kPhysics) << "frame " << s.frame;
-    EXPECT_NEAR(s.state.x, 0, kPhysics);
-  }
-  const std::vector<int> turns = turnFrames(samples, false);
-  ASSERT_GE(turns.size(), 2u);
-  // 93 frames of 9.77 units carry the paddle's centre past y = 0 by 8.2 units; the step of frame 94 sees it.
-  EXPECT_EQ(turns[0], 94);
-  // Down again by the same length to within that overshoot: 93 frames, give or take the last one's rounding.
-  EXPECT_NEAR(turns[1] - turns[0], 93, 1);
-  double highest = 1e9, lowest = -1e9;
-  for (const auto& s : samples) {
-    highest = std::min(highest, s.state.y);
-    lowest = std::max(lowest, s.state.y);
-  }
-  EXPECT_LT(highest, 0);
-  EXPECT_GT(highest, -kPerFrame);
-  EXPECT_GE(lowest, 900 - kPhysics);
-  EXPECT_LT(lowest, 900 + kPerFrame);
 }
 
 }  // namespace

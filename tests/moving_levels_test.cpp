@@ -2,6 +2,7 @@
 // timings have their own file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -292,6 +293,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The game with every real screen: the level before won by its pinned shot, then the win screen's play
 // button, which opens the level.
+// A part that moves to and fro: along one axis at one speed between two bounds, starting at the upper one.
+struct ToAndFro {
+  int level;
+  const char* part;
+  bool alongX;
+  double speed, low, high;
+  double heldAt;        // the other coordinate, which never changes
+  int firstTurn, pass;  // frames since the show: the turn at the lower bound, and one pass
+  int frames;
+};
+
+class ToAndFroMover : public testing::TestWithParam<ToAndFro> {};
+
+// The velocity is only ever set to one of its two values; the part passes a bound by less than a frame's
+// travel before the step of the next frame turns it.
+TEST_P(ToAndFroMover, TurnsAtBothBoundsInItsFrames) {
+  const ToAndFro& m = GetParam();
+  LevelDriver d(m.level);
+  const auto samples = testing_support::track(d, m.part, m.frames - testing_support::framesSinceShown(d));
+  const double perFrame = m.speed / 30;
+  double lowest = 1e9, highest = -1e9;
+  for (const auto& s : samples) {
+    const double along = m.alongX ? s.state.x : s.state.y, held = m.alongX ? s.state.y : s.state.x;
+    EXPECT_NEAR(std::abs(m.alongX ? s.state.vx : s.state.vy), m.speed, kPhysics) << "frame " << s.frame;
+    EXPECT_NEAR(held, m.heldAt, kPhysics) << "frame " << s.frame;
+    lowest = std::min(lowest, along);
+    highest = std::max(highest, along);
+  }
+  const std::vector<int> turns = testing_support::turnFrames(samples, m.alongX);
+  ASSERT_GE(turns.size(), 2u);
+  EXPECT_EQ(turns[0], m.firstTurn);
+  // Every pass starts on a bound and ends on the next: single-precision rounding decides which frame sees it.
+  EXPECT_NEAR(turns[1] - turns[0], m.pass, 1);
+  EXPECT_LT(lowest, m.low);
+  EXPECT_GT(lowest, m.low - perFrame);
+  EXPECT_GE(highest, m.high - kPhysics);
+  EXPECT_LT(highest, m.high + perFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ToAndFroMover,
+    testing::Values(
+        // A pass of the patrol block takes about 4.1 s: 123 frames of 11.6 units carry it 1.4 past x = 0.
+        ToAndFro{7, "patrolBlock", true, 0.24414 * 1425, 0, 1425, 810, 124, 123, 260},
+        // A climb of the paddle takes about 3.07 s: 93 frames of 9.77 units carry its centre 8.2 past y = 0.
+        ToAndFro{8, "wall3", false, 0.32552 * 900, 0, 900, 0, 94, 93, 200},
+        // A crossing of the bar takes about 2.05 s: 62 frames carry it 6.5 past the middle.
+        ToAndFro{9, "wall3", true, 0.24414 * 1425, 0.5 * 1425, 1425, 0, 63, 62, 200}),
+    [](const testing::TestParamInfo<ToAndFro>& info) { return "Level" + std::to_string(info.param.level); });
+
 TEST(MovingLevelEntry, EachOpensFromTheWinScreenOfTheLevelBefore) {
   for (int level : {7, 8, 9, 10}) {
     const int before = level - 1;
