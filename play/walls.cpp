@@ -26,8 +26,9 @@ std::shared_ptr<engine::Rect> makeWall(engine::Group& view, const Wall& wall) {
   rect->x = wall.place.x;
   rect->y = wall.place.y;
   rect->rotation = wall.rotation;
-  rect->imageFill = engine::ImageFill{rt.resources().image(wall.fill), wall.fillScale.x, wall.fillScale.y,
-                                      wall.fillOffset.x, wall.fillOffset.y, wall.fillTurned};
+  auto& images = rt.resources();
+  rect->imageFill = engine::ImageFill{wall.fillTurned ? images.turnedImage(wall.fill) : images.image(wall.fill), wall.fillScale.x,
+                                      wall.fillScale.y, wall.fillOffset.x, wall.fillOffset.y};
   if (wall.stroke) {
     rect->strokeWidth = 1;
     rect->stroke = *wall.stroke;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
@@ -225,7 +227,7 @@ TEST(DisplayTree, QuarterTurnedFillTurnsTheImageInEachTile) {
   DisplayFixture f(40, 40, 1.0, files.dir.string());
   auto r = f.display.newRect(nullptr, 0, 0, 40, 20);
   r->anchorX = r->anchorY = 0;
-  r->imageFill = ImageFill{f.resources.image("sheet.png"), 0.5, 0.5, 0, 0, true};
+  r->imageFill = ImageFill{f.resources.turnedImage("sheet.png"), 0.5, 0.5, 0, 0};
   struct Probe {
     int x, y;
     std::uint32_t colour;
@@ -261,6 +263,67 @@ struct DrawingFiles {
     SDL_FreeSurface(s);
   }
 };
+
+// Copies of a tile meet exactly wherever the fill lies and however it is scaled: no pixel inside the rectangle
+// shows anything but the image's own colours, neither through a gap between copies nor at a clipped copy.
+TEST(SoftwareDrawing, RepeatingFillsHaveNoSeams) {
+  DrawingFiles files;
+  struct SeamCase {
+    const char* what;
+    double pixelsPerUnit, x, y, w, h, scaleX, scaleY, offsetX, offsetY;
+    bool turned = false;
+    double rotation = 0;  // about the top-left corner
+  } cases[] = {
+      {"1:1 on whole units", 1, 4, 4, 100, 60, 1, 1, 0, 0},
+      {"fractional place and scale", 1, 3.6, 2.3, 101.7, 63.1, 0.37, 0.41, 0.13, 0.29},
+      {"design size to a 4:3 screen", 1024.0 / 1425, 10.4, 7.7, 150.3, 80.9, 0.8, 0.55, 0.5, 0},
+      {"design size to a 16:9 screen", 800.0 / 900, 5.2, 3.1, 120.9, 70.6, 0.63, 0.3, 0.25, 0.4},
+      {"a tall thin pillar's tiles", 0.71, 20.5, 1.5, 33.3, 140.2, 0.8, 0.05, 0, 0},
+      {"double resolution", 2, 2.3, 1.7, 60.2, 40.9, 0.33, 0.47, 0.1, 0.6},
+      {"turned a quarter", 1024.0 / 1425, 9.9, 4.2, 130.7, 77.3, 0.45, 0.6, 0.2, 0.1, true},
+      {"rotated", 1, 60.3, 5.6, 90.2, 50.7, 0.37, 0.41, 0.13, 0.29, false, 30},
+      {"rotated and turned", 800.0 / 900, 70.3, 10.6, 100.2, 45.7, 0.4, 0.7, 0.1, 0.2, true, -20},
+  };
+  SDL_Surface* raw = IMG_Load((files.dir / "solid.png").c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* tile = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  std::set<std::uint32_t> tileColours;
+  for (int y = 0; y < tile->h; ++y)
+    for (int x = 0; x < tile->w; ++x)
+      tileColours.insert(reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(tile->pixels) + y * tile->pitch)[x]);
+  SDL_FreeSurface(tile);
+  for (const SeamCase& c : cases) {
+    for (bool reference : {false, true}) {
+      DisplayFixture f(180, 160, c.pixelsPerUnit, files.dir.string());
+      f.renderer.setReferenceDrawing(reference);
+      auto wall = f.display.newRect(nullptr, 0, 0, c.w, c.h);
+      wall->anchorX = wall->anchorY = 0;
+      wall->x = c.x;
+      wall->y = c.y;
+      wall->rotation = c.rotation;
+      auto& images = f.resources;
+      wall->imageFill = ImageFill{c.turned ? images.turnedImage("solid.png") : images.image("solid.png"), c.scaleX, c.scaleY,
+                                  c.offsetX, c.offsetY};
+      const auto frame = f.drawnFrame();
+      // Pixels whose centre lies inside the wall, two pixels in from its edges.
+      const double inset = 2 / c.pixelsPerUnit, turn = -c.rotation * M_PI / 180;
+      int strays = 0, looked = 0;
+      std::string first;
+      for (int y = 0; y < f.surface->h; ++y)
+        for (int x = 0; x < f.surface->w; ++x) {
+          const double dx = (x + 0.5) / c.pixelsPerUnit - c.x, dy = (y + 0.5) / c.pixelsPerUnit - c.y;
+          const double lx = dx * std::cos(turn) - dy * std::sin(turn), ly = dx * std::sin(turn) + dy * std::cos(turn);
+          if (lx < inset || ly < inset || lx > c.w - inset || ly > c.h - inset) continue;
+          ++looked;
+          if (!tileColours.count(frame[static_cast<std::size_t>(y * f.surface->w + x)]) && strays++ == 0)
+            first = std::to_string(x) + "," + std::to_string(y);
+        }
+      EXPECT_GT(looked, 1000) << c.what;
+      EXPECT_EQ(strays, 0) << c.what << (reference ? ", SDL's own path" : "") << ": first at " << first;
+    }
+  }
+}
 
 struct DrawingCase {
   const char* what;

@@ -71,9 +71,13 @@ TEST(Level5Layout, MorpHiddenBehindEveryWallAndTheButtonAmongTheControls) {
   EXPECT_NEAR(b.xMax - b.xMin, 50, kTolerance);
   EXPECT_NEAR(b.yMax - b.yMin, 55, kTolerance);
   // Only the shelf's bricks are turned: the block's turn with the block.
-  EXPECT_TRUE(d.level().wall("shelf")->imageFill->quarterTurn);
-  EXPECT_FALSE(d.level().wall("tiltedBlock")->imageFill->quarterTurn);
-  EXPECT_FALSE(d.level().wall("rightWall")->imageFill->quarterTurn);
+  auto turned = [&](const char* wall) {
+    const auto& fill = d.level().wall(wall)->imageFill->texture;
+    return fill == d.h().rt().resources().turnedImage(fill->file);
+  };
+  EXPECT_TRUE(turned("shelf"));
+  EXPECT_FALSE(turned("tiltedBlock"));
+  EXPECT_FALSE(turned("rightWall"));
 }
 
 // _xDif 2 and _yDif 100: the right wall and coin2 move left by the whole _xDif; everything but the right

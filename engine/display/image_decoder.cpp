@@ -36,13 +36,13 @@ ImageDecoder::~ImageDecoder() {
   for (auto& w : workers_) w.join();
 }
 
-std::shared_future<ImageDecoder::Decoded> ImageDecoder::decode(const std::string& file) {
-  std::packaged_task<Decoded()> task([file, software = forSoftware_] {
+std::shared_future<ImageDecoder::Decoded> ImageDecoder::decode(const std::string& file, bool turned) {
+  std::packaged_task<Decoded()> task([file, turned, software = forSoftware_] {
     Decoded d;
     SDL_Surface* surface = IMG_Load(file.c_str());
     if (!surface) d.error = "image \"" + file + "\" could not be decoded: " + IMG_GetError();
     d.pixels = std::make_shared<Owned>();
-    d.pixels->pixels = readyPixels(surface, software);
+    d.pixels->pixels = readyPixels(surface, software, turned);
     return d;
   });
   std::shared_future<Decoded> result = task.get_future().share();

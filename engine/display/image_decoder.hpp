@@ -34,7 +34,8 @@ public:
   ImageDecoder(const ImageDecoder&) = delete;
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
-  std::shared_future<Decoded> decode(const std::string& file);
+  // `turned`: the image turned a quarter clockwise.
+  std::shared_future<Decoded> decode(const std::string& file, bool turned = false);
 
   static unsigned defaultThreads();
 

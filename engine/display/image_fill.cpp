@@ -20,14 +20,7 @@ void drawImageFill(Renderer& r, const Affine& m, double w, double h, const Image
       const double x1 = std::min(w, tx0 + tw), y1 = std::min(h, ty0 + th);
       if (x1 <= x0 || y1 <= y0) continue;
       const double s0 = (x0 - tx0) / tw, s1 = (x1 - tx0) / tw, t0 = (y0 - ty0) / th, t1 = (y1 - ty0) / th;
-      if (f.quarterTurn) {
-        // Turned clockwise, the image's left edge runs along the tile's top: down the tile goes across the
-        // image, and leftwards down it.
-        const Affine turned = m * Affine::translate(x1, y0) * Affine::rotateDegrees(90);
-        r.drawTexture(turned, 0, 0, y1 - y0, x1 - x0, *f.texture, t0, 1 - s1, t1, 1 - s0, mod);
-      } else {
-        r.drawTexture(m, x0, y0, x1 - x0, y1 - y0, *f.texture, s0, t0, s1, t1, mod);
-      }
+      r.drawTexture(m, x0, y0, x1 - x0, y1 - y0, *f.texture, s0, t0, s1, t1, mod);
     }
   }
 }

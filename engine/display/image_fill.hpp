@@ -13,7 +13,6 @@ struct ImageFill {
   TexturePtr texture;
   double scaleX = 1, scaleY = 1;
   double x = 0, y = 0;
-  bool quarterTurn = false;  // each tile shows the image turned 90 degrees clockwise
 };
 
 // The tiles of a fill over the local rectangle (0, 0)–(w, h), drawn through `m`.

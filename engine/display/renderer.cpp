@@ -22,20 +22,15 @@ SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, double u = 0
                     SDL_FPoint{static_cast<float>(u), static_cast<float>(v)}};
 }
 
-// An unrotated, unmirrored quad on whole pixels, as SDL's software renderer places it: each corner's float
-// truncated, the size from the float corners. A size that is a whole number of pixels is kept whole.
+// An unrotated, unmirrored quad on whole pixels: each edge on the pixel line at or just below it, so that quads
+// sharing an edge (the copies of a repeating fill) meet without a gap or an overlap. A corner within a
+// thousandth of a pixel line is on it: float corners of a quad a whole number of pixels wide can lie 125.99999
+// apart.
 SDL_Rect snappedQuad(const Affine& m, double x, double y, double w, double h) {
   const Point p0 = m.apply({x, y}), p1 = m.apply({x + w, y + h});
-  const float x0 = static_cast<float>(p0.x), y0 = static_cast<float>(p0.y);
-  const float x1 = static_cast<float>(p1.x), y1 = static_cast<float>(p1.y);
-  SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-  auto whole = [](double size, int& pixels) {
-    const double n = std::round(size);
-    if (std::abs(size - n) < 1e-3) pixels = static_cast<int>(n);
-  };
-  whole(p1.x - p0.x, r.w);
-  whole(p1.y - p0.y, r.h);
-  return r;
+  auto edge = [](double v) { return static_cast<int>(std::floor(v + 1e-3)); };
+  const int x0 = edge(p0.x), y0 = edge(p0.y);
+  return SDL_Rect{x0, y0, edge(p1.x) - x0, edge(p1.y) - y0};
 }
 
 bool unrotated(const Affine& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }

@@ -89,8 +89,13 @@ Resources::~Resources() {
 
 std::string Resources::path(const std::string& file) const { return (std::filesystem::path(assetDir_) / file).string(); }
 
-TexturePtr Resources::image(const std::string& file) {
-  if (auto it = images_.find(file); it != images_.end()) return it->second;
+TexturePtr Resources::image(const std::string& file) { return load(file, false); }
+
+TexturePtr Resources::turnedImage(const std::string& file) { return load(file, true); }
+
+TexturePtr Resources::load(const std::string& file, bool turned) {
+  const auto key = std::make_pair(file, turned);
+  if (auto it = images_.find(key); it != images_.end()) return it->second;
   double density = 1;
   std::string source = path(file);
   if (usesDoubleResolution()) {
@@ -104,10 +109,13 @@ TexturePtr Resources::image(const std::string& file) {
   t->file = file;
   if (decoding_ != Decoding::AtLoad) {
     if (const auto size = pngSize(source)) {
-      setSize(*t, size->first, size->second, density);
+      if (turned)
+        setSize(*t, size->second, size->first, density);
+      else
+        setSize(*t, size->first, size->second, density);
       if (decoder_) {
         t->deferDecoding(
-            [decoded = decoder_->decode(source)]() -> ReadyPixels {
+            [decoded = decoder_->decode(source, turned)]() -> ReadyPixels {
               try {
                 const ImageDecoder::Decoded& d = decoded.get();  // waits if the workers are not done with it
                 if (!d.error.empty()) logError(d.error);
@@ -119,14 +127,14 @@ TexturePtr Resources::image(const std::string& file) {
             renderer_, keepPixels_);
       } else {
         t->deferDecoding(
-            [source, software = keepPixels_] {
+            [source, turned, software = keepPixels_] {
               SDL_Surface* surface = IMG_Load(source.c_str());
               if (!surface) logError("image \"" + source + "\" could not be decoded: " + IMG_GetError());
-              return readyPixels(surface, software);
+              return readyPixels(surface, software, turned);
             },
             renderer_, keepPixels_);
       }
-      return images_[file] = t;
+      return images_[key] = t;
     }
   }
   SDL_Surface* surface = IMG_Load(source.c_str());
@@ -136,11 +144,14 @@ TexturePtr Resources::image(const std::string& file) {
   }
   if (!surface) {
     logError("image \"" + file + "\" could not be loaded: " + IMG_GetError());
-    return images_[file] = placeholder(file);
+    return images_[key] = placeholder(file);
   }
-  setSize(*t, surface->w, surface->h, density);
-  t->adopt(surface, renderer_, keepPixels_);
-  return images_[file] = t;
+  if (turned)
+    setSize(*t, surface->h, surface->w, density);
+  else
+    setSize(*t, surface->w, surface->h, density);
+  t->adopt(readyPixels(surface, keepPixels_, turned), renderer_, keepPixels_);
+  return images_[key] = t;
 }
 
 std::string Resources::resolveFontFile(const std::string& family) {

@@ -30,6 +30,8 @@ public:
 
   // Never null: a missing or broken file logs an error and gives a magenta placeholder.
   TexturePtr image(const std::string& file);
+  // The image turned a quarter clockwise: its left edge along the top.
+  TexturePtr turnedImage(const std::string& file);
 
   // Texts are drawn white at the screen's resolution and tinted when drawn.
   TexturePtr text(const std::string& family, double size, const std::string& content);
@@ -42,6 +44,7 @@ public:
   std::size_t textureBytes() const;
 
 private:
+  TexturePtr load(const std::string& file, bool turned);
   TTF_Font* font(const std::string& family, int pixelSize);
   SDL_Renderer* renderer_;
   std::string assetDir_;
@@ -49,7 +52,7 @@ private:
   bool keepPixels_;
   Decoding decoding_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::map<std::string, TexturePtr> images_;
+  std::map<std::pair<std::string, bool>, TexturePtr> images_;  // by file and turned
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, std::string>, TexturePtr> texts_;
 };

@@ -60,7 +60,7 @@ void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
                             strokeColor.g, strokeColor.b, strokeColor.a};
   if (image)
     state.insert(state.end(), {static_cast<double>(imageFill->texture->id), imageFill->scaleX, imageFill->scaleY,
-                               imageFill->x, imageFill->y, imageFill->quarterTurn ? 1.0 : 0.0});
+                               imageFill->x, imageFill->y});
   const double s = std::max(0.0, strokeWidth) / 2;
   if (!layer_.draw(r, m, -s, -s, w + s, h + s, opaque, std::move(state), drawIt)) drawIt();
 }

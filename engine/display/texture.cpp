@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -32,9 +33,25 @@ Uint32 softwareTextureFormat(const SDL_Surface* s) {
   return alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
 }
 
+// The image turned a quarter clockwise: its left column becomes the top row. Takes the surface.
+SDL_Surface* turnedClockwise(SDL_Surface* s) {
+  SDL_Surface* t = SDL_CreateRGBSurfaceWithFormat(0, s->h, s->w, s->format->BitsPerPixel, s->format->format);
+  if (t) {
+    const int bytes = s->format->BytesPerPixel;
+    SDL_LockSurface(s);
+    for (int y = 0; y < t->h; ++y)
+      for (int x = 0; x < t->w; ++x)
+        std::memcpy(static_cast<Uint8*>(t->pixels) + y * t->pitch + x * bytes,
+                    static_cast<const Uint8*>(s->pixels) + (s->h - 1 - x) * s->pitch + y * bytes, bytes);
+    SDL_UnlockSurface(s);
+  }
+  SDL_FreeSurface(s);
+  return t;
+}
+
 }  // namespace
 
-ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware) {
+ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware, bool turned) {
   if (!decoded) return {};
   SDL_Surface* own = decoded;
   const Uint32 format = softwareTextureFormat(decoded);
@@ -43,6 +60,7 @@ ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware) {
     SDL_FreeSurface(decoded);
     if (!own) return {};
   }
+  if (turned && !(own = turnedClockwise(own))) return {};
   ReadyPixels ready{own, {}};
   if (forSoftware) ready.runs = measureRuns(own);
   return ready;

@@ -13,12 +13,13 @@ struct SDL_Texture;
 namespace engine {
 
 // Decoded pixels made ready for a texture: in the format the software renderer would give them, with their runs
-// when they are for software drawing. Safe to make on any thread; takes the decoded surface (null: none).
+// when they are for software drawing, turned a quarter clockwise if asked. Safe to make on any thread; takes the
+// decoded surface (null: none).
 struct ReadyPixels {
   SDL_Surface* surface = nullptr;
   PixelRuns runs;
 };
-ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware);
+ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware, bool turned = false);
 
 // A loaded image: its pixels and its natural size in content units ("@2x" files count half their pixels).
 // For a software target the pixels stay in memory, in the format the software renderer would give its texture,

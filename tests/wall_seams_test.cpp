@@ -1,0 +1,173 @@
+// The repeating fills of the levels' walls on a headless screenshot: along a row and a column through each wall,
+// across the joints of its copies, every pixel shows one of the wall image's own colours. A seam would let the
+// backdrop through.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/display/shapes.hpp"
+#include "engine/platform/runtime.hpp"
+#include "play/levels.hpp"
+#include "tests/support/game_harness.hpp"
+
+using testing_support::Harness;
+using testing_support::HarnessOptions;
+
+namespace {
+
+constexpr double kMenuShown = 3500;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> rgb;  // row by row, without alpha
+  std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * w + x)]; }
+};
+
+Picture rgbOf(SDL_Surface* raw) {
+  Picture p;
+  if (!raw) return p;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  p.w = s->w;
+  p.h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) p.rgb.push_back(row[x] & 0xFFFFFFu);
+  }
+  SDL_FreeSurface(s);
+  return p;
+}
+
+Picture screenshot(Harness& h) {
+  const auto file = std::filesystem::temp_directory_path() / ("glomble-seams-" + std::to_string(::getpid()) + ".png");
+  EXPECT_TRUE(h.rt().screenshot(file.string()));
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  std::filesystem::remove(file);
+  Picture p = rgbOf(raw);
+  if (raw) SDL_FreeSurface(raw);
+  return p;
+}
+
+bool shown(const engine::DisplayObject& o) {
+  for (const engine::DisplayObject* p = &o; p; p = p->parent())
+    if (!p->isVisible || p->alpha <= 0) return false;
+  return true;
+}
+
+bool unturned(const engine::DisplayObject& o) {
+  for (const engine::DisplayObject* p = &o; p; p = p->parent())
+    if (std::fmod(p->rotation, 360.0) != 0) return false;
+  return true;
+}
+
+// Everything drawn, in drawing order.
+void leaves(const engine::Group& g, std::vector<engine::DisplayObject*>& out) {
+  for (const auto& child : g.children()) {
+    if (child->isGroup())
+      leaves(static_cast<const engine::Group&>(*child), out);
+    else
+      out.push_back(child.get());
+  }
+}
+
+struct PixelBox {
+  int x0, y0, x1, y1;  // x1, y1 past the end
+};
+
+PixelBox pixelsOf(const engine::Screen& screen, const engine::DisplayObject::Bounds& b, double grow) {
+  const engine::Affine m = screen.contentToPixels();
+  const engine::Point a = m.apply({b.xMin, b.yMin}), c = m.apply({b.xMax, b.yMax});
+  return {static_cast<int>(std::floor(a.x - grow)), static_cast<int>(std::floor(a.y - grow)),
+          static_cast<int>(std::ceil(c.x + grow)), static_cast<int>(std::ceil(c.y + grow))};
+}
+
+std::set<std::uint32_t> coloursOf(const engine::Texture& t) {
+  std::set<std::uint32_t> colours;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(t.surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) == 0xFF) colours.insert(row[x] & 0xFFFFFFu);
+  }
+  SDL_FreeSurface(s);
+  return colours;
+}
+
+struct SeamCase {
+  int level;
+  int width, height;
+};
+
+std::vector<SeamCase> cases() {
+  std::vector<SeamCase> list;
+  for (int level : play::levelNumbers())
+    for (const auto& [w, h] : {std::pair{1425, 900}, std::pair{1423, 800}, std::pair{1024, 768}})
+      list.push_back({level, w, h});
+  return list;
+}
+
+class WallSeams : public testing::TestWithParam<SeamCase> {};
+
+TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsImagesColours) {
+  const SeamCase c = GetParam();
+  HarnessOptions o;
+  o.content.reset();
+  o.window = {c.width, c.height};
+  o.files = {{"lives.data", "3"}};
+  Harness h(o);
+  h.runUntil(kMenuShown);
+  h.rt().scenes().gotoScene("level" + std::to_string(c.level), {engine::Effect::Fade, 400, {}, false});
+  h.runFor(3000);  // rising walls have risen
+
+  std::vector<engine::DisplayObject*> drawn;
+  leaves(h.rt().display().stage(), drawn);
+  leaves(h.rt().display().systemLayer(), drawn);
+  int walls = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const auto* wall = dynamic_cast<const engine::Rect*>(drawn[i]);
+    if (!wall || !wall->imageFill || !wall->imageFill->texture || !shown(*wall) || !unturned(*wall)) continue;
+    if (wall->fill.r != 1 || wall->fill.g != 1 || wall->fill.b != 1 || !wall->imageFill->texture->opaque()) continue;
+    // The wall as it is drawn, with nothing over it.
+    std::vector<engine::DisplayObject*> over;
+    for (std::size_t j = i + 1; j < drawn.size(); ++j)
+      if (drawn[j]->isVisible) over.push_back(drawn[j]), drawn[j]->isVisible = false;
+    const Picture shot = screenshot(h);
+    for (auto* o : over) o->isVisible = true;
+    ASSERT_EQ(shot.w, c.width);
+
+    const std::set<std::uint32_t> colours = coloursOf(*wall->imageFill->texture);
+    // Clear of the edges, which a stroke or the last part-pixel may colour, and inside the screen.
+    PixelBox box = pixelsOf(h.rt().screen(), wall->contentBounds(), -3);
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, shot.w), std::min(box.y1, shot.h)};
+    std::vector<std::pair<int, int>> across;
+    const int midX = (box.x0 + box.x1) / 2, midY = (box.y0 + box.y1) / 2;
+    for (int x = box.x0; x < box.x1; ++x) across.emplace_back(x, midY);
+    for (int y = box.y0; y < box.y1; ++y) across.emplace_back(midX, y);
+    if (across.empty() || box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+    ++walls;
+    int strays = 0;
+    std::string first;
+    for (const auto& [x, y] : across)
+      if (!colours.count(shot.at(x, y)) && strays++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(strays, 0) << "wall \"" << wall->name << "\" of level " << c.level << " at " << c.width << "x" << c.height
+                         << ": " << strays << " of " << across.size() << " pixels are not its image's, the first at " << first;
+  }
+  if (c.level == 1 || c.level == 2 || c.level == 6 || c.level == 13) {
+    EXPECT_GT(walls, 0) << "no wall was looked at";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WallSeams, testing::ValuesIn(cases()), [](const auto& info) {
+  return "level" + std::to_string(info.param.level) + "_" + std::to_string(info.param.width) + "x" +
+         std::to_string(info.param.height);
+});
+
+}  // namespace
