@@ -211,6 +211,7 @@ std::pair<int, int> Renderer::targetSize() const {
 
 SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function<void()>& draw) {
   flushClear();
+  SDL_Texture* const frame = SDL_GetRenderTarget(sdl_);  // a window's canvas, or none
   SDL_Texture* layer = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   SDL_Surface* pixels = layer ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   if (pixels && SDL_SetRenderTarget(sdl_, layer) == 0) {
@@ -227,7 +228,7 @@ SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function
     }
     inLayer_ = false;
     layerX_ = layerY_ = 0;
-    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderTarget(sdl_, frame);
     applyClip();
   } else if (pixels) {
     SDL_FreeSurface(pixels);

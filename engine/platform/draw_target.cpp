@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,9 +38,22 @@ bool openGlIsSoftware(SDL_Renderer* renderer) {
 }  // namespace
 
 DrawTarget::~DrawTarget() {
+  if (canvas_) SDL_DestroyTexture(canvas_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (frame_) SDL_FreeSurface(frame_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+std::pair<int, int> DrawTarget::fittedToDesktop(int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {width, height};
+  // SDL's stand-in displays (offscreen, dummy) have a made-up size.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  SDL_Rect usable;
+  if (driver == "offscreen" || driver == "dummy" || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 ||
+      usable.h <= 0 || (width <= usable.w && height <= usable.h))
+    return {width, height};
+  const double s = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+  return {std::max(1, static_cast<int>(width * s)), std::max(1, static_cast<int>(height * s))};
 }
 
 bool DrawTarget::makeFrame(int width, int height) {
@@ -50,6 +65,8 @@ bool DrawTarget::makeFrame(int width, int height) {
 
 std::unique_ptr<DrawTarget> DrawTarget::offscreen(int width, int height) {
   std::unique_ptr<DrawTarget> t(new DrawTarget());
+  t->frameWidth_ = width;
+  t->frameHeight_ = height;
   if (!t->makeFrame(width, height)) {
     logError(std::string("the headless renderer could not be made: ") + SDL_GetError());
     return nullptr;
@@ -69,8 +86,10 @@ std::unique_ptr<DrawTarget> DrawTarget::window(const std::string& title, int wid
     return nullptr;
   }
   std::unique_ptr<DrawTarget> t(new DrawTarget());
+  t->frameWidth_ = width;
+  t->frameHeight_ = height;
   t->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_SHOWN);
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!t->window_) {
     problem = std::string("the window could not be made: ") + SDL_GetError();
     return nullptr;
@@ -83,6 +102,12 @@ std::unique_ptr<DrawTarget> DrawTarget::window(const std::string& title, int wid
       t->renderer_ = nullptr;
     }
     if (t->renderer_) {
+      t->canvas_ = SDL_CreateTexture(t->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      if (t->canvas_) SDL_SetTextureBlendMode(t->canvas_, SDL_BLENDMODE_NONE);  // copied to the window as it is
+      if (!t->canvas_ || SDL_SetRenderTarget(t->renderer_, t->canvas_) != 0) {
+        problem = std::string("the window's canvas could not be made: ") + SDL_GetError();
+        return nullptr;
+      }
       SDL_RendererInfo info;
       SDL_GetRendererInfo(t->renderer_, &info);
       t->name_ = info.name;
@@ -95,19 +120,55 @@ std::unique_ptr<DrawTarget> DrawTarget::window(const std::string& title, int wid
     problem = std::string("the window's renderer could not be made: ") + SDL_GetError();
     return nullptr;
   }
+  SDL_SetSurfaceBlendMode(t->frame_, SDL_BLENDMODE_NONE);  // copied to the window as it is
   return t;
 }
 
 void DrawTarget::present() {
   if (!window_) return;
   if (!frame_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);  // the window's, now that the canvas is no longer the target
+    const SDL_Rect place = placeInWindow(w, h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, &place);
     SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
     return;
   }
-  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);  // made anew by SDL after a resize
   if (!shown) return;
-  SDL_BlitSurface(frame_, nullptr, shown, nullptr);
+  SDL_Rect place = placeInWindow(shown->w, shown->h);
+  // The bars on either side, then the frame.
+  const Uint32 black = SDL_MapRGB(shown->format, 0, 0, 0);
+  const SDL_Rect bars[2] = {place.w < shown->w ? SDL_Rect{0, 0, place.x, shown->h} : SDL_Rect{0, 0, shown->w, place.y},
+                            place.w < shown->w ? SDL_Rect{place.x + place.w, 0, shown->w - place.x - place.w, shown->h}
+                                               : SDL_Rect{0, place.y + place.h, shown->w, shown->h - place.y - place.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(shown, &bar, black);
+  if (place.w == frame_->w && place.h == frame_->h)
+    SDL_BlitSurface(frame_, nullptr, shown, &place);
+  else
+    SDL_BlitScaled(frame_, nullptr, shown, &place);
   SDL_UpdateWindowSurface(window_);
+}
+
+SDL_Rect DrawTarget::placeInWindow(int windowWidth, int windowHeight) const {
+  if (windowWidth == frameWidth_ && windowHeight == frameHeight_) return {0, 0, frameWidth_, frameHeight_};
+  const double s = std::min(static_cast<double>(windowWidth) / frameWidth_, static_cast<double>(windowHeight) / frameHeight_);
+  const int w = std::max(1, static_cast<int>(std::lround(frameWidth_ * s)));
+  const int h = std::max(1, static_cast<int>(std::lround(frameHeight_ * s)));
+  return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+Point DrawTarget::windowToFrame(double x, double y) const {
+  if (!window_) return {x, y};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const SDL_Rect place = placeInWindow(w, h);
+  return {(x - place.x) * frameWidth_ / place.w, (y - place.y) * frameHeight_ / place.h};
 }
 
 }  // namespace engine

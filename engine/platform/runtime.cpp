@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
@@ -39,6 +40,8 @@ Runtime::Runtime(RuntimeOptions options)
       documents_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : userDataFolder(options_.appName)),
       device_(options_.device) {
   g_runtime = this;
+  if (!options_.headless)
+    std::tie(options_.windowWidth, options_.windowHeight) = DrawTarget::fittedToDesktop(options_.windowWidth, options_.windowHeight);
   if (options_.today && !wallClock_.setToday(*options_.today)) logError("today \"" + *options_.today + "\" is not a day");
   const auto [cw, ch] = contentSize(options_);
   if (options_.content) {
@@ -234,20 +237,20 @@ void Runtime::pollWindowEvents() {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           mouseDown_ = true;
-          const Point p = screen_.pixelsToContent(e.button.x, e.button.y);
+          const Point p = contentAt(e.button.x, e.button.y);
           input_.touch(TouchPhase::Began, p.x, p.y, 0);
         }
         break;
       case SDL_MOUSEMOTION:
         if (mouseDown_) {
-          const Point p = screen_.pixelsToContent(e.motion.x, e.motion.y);
+          const Point p = contentAt(e.motion.x, e.motion.y);
           input_.touch(TouchPhase::Moved, p.x, p.y, 0);
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
           mouseDown_ = false;
-          const Point p = screen_.pixelsToContent(e.button.x, e.button.y);
+          const Point p = contentAt(e.button.x, e.button.y);
           input_.touch(TouchPhase::Ended, p.x, p.y, 0);
         }
         break;
@@ -261,6 +264,11 @@ void Runtime::pollWindowEvents() {
         break;
     }
   }
+}
+
+Point Runtime::contentAt(int windowX, int windowY) const {
+  const Point p = target_ ? target_->windowToFrame(windowX, windowY) : Point{double(windowX), double(windowY)};
+  return screen_.pixelsToContent(p.x, p.y);
 }
 
 void Runtime::draw() {

@@ -107,6 +107,8 @@ private:
   void injectDueEvents();
   void runScriptEvent(const ScriptEvent& ev);
   void pollWindowEvents();
+  // Where a point of the window lies in the content, through the letterbox of a resized window.
+  Point contentAt(int windowX, int windowY) const;
   void draw();
 
   RuntimeOptions options_;

@@ -1,0 +1,338 @@
+// The real binary's window on an X server of its own (Xvfb): resized by the player it shows the whole picture,
+// scaled, centred between black bars, and a click lands on what is drawn under it; a window asked larger than
+// the desktop opens fitted inside it. Each case runs this program again under xvfb-run, where it drives the X
+// server itself (XTest clicks, window images), so no window manager or other tool is needed.
+#include <gtest/gtest.h>
+// After gtest: X's headers define None, Bool and Status as macros.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kInner = "GLOMBLE_WINDOW_TEST_INNER";
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("glomble-window-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+// Runs this test again under xvfb-run on a screen of the given size, with `env` (NAME=VALUE ...) set; its
+// failures come back in the output.
+void runUnderXvfb(const std::string& screen, const std::string& env = "") {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path out = scratch("inner.txt");
+  const std::string cmd = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + env + " " + kInner + "=1 xvfb-run -a -s '-screen 0 " +
+                          screen + "x24' " + fs::read_symlink("/proc/self/exe").string() + " --gtest_filter=" +
+                          "'" + info->test_suite_name() + "." + info->name() + "' > " + out.string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+}
+
+bool inner() { return std::getenv(kInner) != nullptr; }
+
+// Waits for `done` in real time (the window runs on the wall clock), up to `seconds`.
+bool waitFor(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+// The game in a window, started in the background.
+class Game {
+public:
+  explicit Game(const std::vector<std::string>& args) {
+    std::vector<std::string> all{GLOMBLE_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, GLOMBLE_BINARY, nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  }
+  ~Game() {
+    if (pid_ > 0 && !ended()) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+  bool ended() {
+    if (exited_) return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true, exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exited_;
+  }
+  int exitCode() const { return exitCode_; }
+
+private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exitCode_ = -1;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The X server, and the game's window on it.
+class XServer {
+public:
+  XServer() : dpy_(XOpenDisplay(nullptr)) {}
+  ~XServer() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  bool open() const { return dpy_ != nullptr; }
+
+  bool findWindow(const std::string& title) {
+    const Atom netName = XInternAtom(dpy_, "_NET_WM_NAME", False);
+    return waitFor([&] {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned int n = 0;
+      if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) return false;
+      for (unsigned int i = 0; i < n && !window_; ++i) {
+        XTextProperty name{};
+        if (XGetTextProperty(dpy_, children[i], &name, netName) && name.value) {
+          if (title == reinterpret_cast<const char*>(name.value)) window_ = children[i];
+          XFree(name.value);
+        }
+      }
+      if (children) XFree(children);
+      return window_ != 0;
+    }, 20);
+  }
+
+  std::pair<int, int> size() {
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy_, window_, &a);
+    return {a.width, a.height};
+  }
+
+  // To the screen's corner too: an image of a window can only be taken of what lies on the screen.
+  void resize(int w, int h) {
+    XMoveResizeWindow(dpy_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(dpy_, False);
+  }
+
+  // The window's pixels as the X server holds them.
+  std::vector<Rgb> image(int w, int h) {
+    std::vector<Rgb> pixels;
+    XImage* img = XGetImage(dpy_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!img) return pixels;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned long p = XGetPixel(img, x, y);
+        pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)});
+      }
+    XDestroyImage(img);
+    return pixels;
+  }
+
+  // A left click at a point of the window, as the mouse gives it.
+  void click(int x, int y) {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(dpy_, -1, rx, ry, 0);
+    XTestFakeButtonEvent(dpy_, 1, True, 0);
+    XSync(dpy_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a press held for a few frames
+    XTestFakeButtonEvent(dpy_, 1, False, 0);
+    XSync(dpy_, False);
+  }
+
+  // What the close button of a window manager sends.
+  void close() {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window_;
+    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, window_, False, NoEventMask, &e);
+    XSync(dpy_, False);
+  }
+
+private:
+  Display* dpy_;
+  Window window_ = 0;
+};
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<Rgb> pixels;
+  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
+};
+
+Picture load(const fs::path& file) {
+  Picture p;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return p;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  p.w = s->w;
+  p.h = s->h;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
+      p.pixels.push_back({static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)});
+    }
+  SDL_FreeSurface(s);
+  return p;
+}
+
+nlohmann::json readJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Where a frame of fw × fh lies in a window of w × h: as large as fits, centred.
+struct Place {
+  double scale, x, y;
+  int w, h;
+};
+Place placeOf(int fw, int fh, int w, int h) {
+  const double s = std::min(static_cast<double>(w) / fw, static_cast<double>(h) / fh);
+  const int pw = static_cast<int>(std::lround(fw * s)), ph = static_cast<int>(std::lround(fh * s));
+  return {s, (w - pw) / 2.0, (h - ph) / 2.0, pw, ph};
+}
+
+// Without a GPU the game draws into a frame of its own; SDL's renderers (a GPU's, or SDL_RENDER_DRIVER's) draw
+// into a canvas texture. Both are scaled into the window.
+struct Drawing {
+  const char* name;
+  const char* env;
+};
+
+class ResizedWindow : public testing::TestWithParam<Drawing> {};
+
+TEST_P(ResizedWindow, ShowsTheWholePictureLetterboxedAndAClickLandsOnItsButton) {
+  if (!inner()) return runUnderXvfb("1600x1000", GetParam().env);
+  XServer x;
+  ASSERT_TRUE(x.open()) << "no X display";
+  // One content unit to a pixel, so that the dump's places are the frame's pixels.
+  const fs::path ready = scratch("ready.json"), frame = scratch("frame.png"), end = scratch("end.json");
+  const fs::path script = scratch("script.txt");
+  std::ofstream(script) << "3000 screenshot " << frame.string() << "\n3000 dump " << ready.string() << "\n60000 quit\n";
+  Game game({"--window", "1280x720", "--content", "1280x720", "--seed", "3", "--data-dir", scratch("data").string(), "--script",
+             script.string(), "--dump", end.string()});
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(x.findWindow("Glomble")) << "the game's window did not appear";
+  ASSERT_TRUE(waitFor([&] { return fs::exists(ready) && fs::exists(frame); }, 30)) << "the menu was not reached";
+  const nlohmann::json menu = readJson(ready);
+  ASSERT_EQ(menu.value("scene", ""), "menu");
+  const Picture drawn = load(frame);
+  ASSERT_EQ(drawn.w, 1280);
+
+  // Wider (bars at the sides), then narrower (bars above and below) than the picture.
+  const std::pair<int, int> sizes[] = {{1500, 640}, {1000, 800}};
+  for (const auto& [w, h] : sizes) {
+    x.resize(w, h);
+    const Place place = placeOf(1280, 720, w, h);
+    auto inBars = [&](int px, int py) {
+      return px < place.x - 1 || py < place.y - 1 || px > place.x + place.w || py > place.y + place.h;
+    };
+    // The picture once the game has shown a frame at the new size: black bars, the menu scaled between them.
+    std::vector<Rgb> shown;
+    const bool letterboxed = waitFor([&] {
+      if (x.size() != std::pair{w, h}) return false;
+      shown = x.image(w, h);
+      if (shown.size() != static_cast<std::size_t>(w * h)) return false;
+      double difference = 0;
+      int compared = 0;
+      for (int py = 0; py < h; py += 4)
+        for (int px = 0; px < w; px += 4) {
+          const Rgb& s = shown[static_cast<std::size_t>(py * w + px)];
+          if (inBars(px, py)) {
+            if (s.r || s.g || s.b) return false;
+            continue;
+          }
+          const int fx = std::clamp(static_cast<int>((px - place.x) / place.scale), 0, 1279);
+          const int fy = std::clamp(static_cast<int>((py - place.y) / place.scale), 0, 719);
+          const Rgb& d = drawn.at(fx, fy);
+          difference += std::abs(s.r - d.r) + std::abs(s.g - d.g) + std::abs(s.b - d.b);
+          ++compared;
+        }
+      // The menu moves a little (its clouds); a cropped or unscaled picture differs everywhere.
+      return compared > 0 && difference / compared < 24;
+    }, 15);
+    EXPECT_TRUE(letterboxed) << "at " << w << "x" << h << " the window does not show the picture scaled and centred";
+  }
+
+  // The play button, clicked where the resized window shows it: the menu fades out.
+  nlohmann::json play;
+  for (const auto& o : menu["objects"])
+    if (o.value("name", "") == "play_btn") play = o;
+  ASSERT_FALSE(play.is_null()) << menu.dump();
+  const auto [w, h] = sizes[1];
+  const Place place = placeOf(1280, 720, w, h);
+  auto brightness = [&] {
+    double sum = 0;
+    for (const Rgb& p : x.image(w, h)) sum += p.r + p.g + p.b;
+    return sum / (w * h);
+  };
+  const double lit = brightness();
+  x.click(static_cast<int>(place.x + play["x"].get<double>() * place.scale),
+          static_cast<int>(place.y + play["y"].get<double>() * place.scale));
+  EXPECT_TRUE(waitFor([&] { return brightness() < lit / 2; }, 10)) << "the menu did not fade out";
+  x.close();
+  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 20)) << "the window did not close";
+  EXPECT_EQ(game.exitCode(), 0);
+  const nlohmann::json after = readJson(end);
+  EXPECT_NE(after.value("scene", "menu"), "menu") << "the click did not press the play button: " << after["scenes"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, ResizedWindow,
+                         testing::Values(Drawing{"OwnFrame", ""}, Drawing{"RendererCanvas", "SDL_RENDER_DRIVER=software"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Window, AWindowLargerThanTheDesktopOpensInsideIt) {
+  if (!inner()) return runUnderXvfb("1024x768");
+  XServer x;
+  ASSERT_TRUE(x.open()) << "no X display";
+  const fs::path shot = scratch("fitted.png");
+  const fs::path script = scratch("fitted.txt");
+  std::ofstream(script) << "3500 screenshot " << shot.string() << "\n3600 quit\n";
+  Game game({"--window", "2340x1080", "--data-dir", scratch("data-fit").string(), "--script", script.string()});
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(x.findWindow("Glomble")) << "the game's window did not appear";
+  const auto [w, h] = x.size();
+  EXPECT_LE(w, 1024);
+  EXPECT_LE(h, 768);
+  EXPECT_NEAR(static_cast<double>(w) / h, 2340.0 / 1080, 0.01) << w << "x" << h;
+  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30));
+  EXPECT_EQ(game.exitCode(), 0);
+  const Picture p = load(shot);
+  EXPECT_EQ(std::pair(p.w, p.h), std::pair(w, h)) << "the game draws at the size of its window";
+}
+
+}  // namespace
