@@ -1,6 +1,4 @@
 // Runs the real binary, headless and in a window under Xvfb.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,8 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/picture.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -255,42 +255,21 @@ TEST(Headless, WithoutADataFolderTheValuesGoToTheUsersGameFolder) {
 }
 
 // Mean absolute difference of two same-sized PNGs, per colour channel (0..255); negative when they differ in size.
+// The mean difference of one channel between two pictures of one size; -1 for pictures that differ in size.
 double meanDifference(const fs::path& a, const fs::path& b) {
-  SDL_Surface* ra = IMG_Load(a.c_str());
-  SDL_Surface* rb = IMG_Load(b.c_str());
-  if (!ra || !rb) return -1;
-  SDL_Surface* sa = SDL_ConvertSurfaceFormat(ra, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_Surface* sb = SDL_ConvertSurfaceFormat(rb, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(ra);
-  SDL_FreeSurface(rb);
-  double total = -1;
-  if (sa->w == sb->w && sa->h == sb->h) {
-    total = 0;
-    for (int y = 0; y < sa->h; ++y) {
-      const auto* pa = reinterpret_cast<const std::uint8_t*>(sa->pixels) + y * sa->pitch;
-      const auto* pb = reinterpret_cast<const std::uint8_t*>(sb->pixels) + y * sb->pitch;
-      for (int x = 0; x < sa->w * 4; ++x)
-        if (x % 4 != 3) total += std::abs(int(pa[x]) - int(pb[x]));
-    }
-    total /= 3.0 * sa->w * sa->h;
-  }
-  SDL_FreeSurface(sa);
-  SDL_FreeSurface(sb);
-  return total;
+  const testing_support::Picture pa = testing_support::readPicture(a), pb = testing_support::readPicture(b);
+  if (pa.empty() || pa.width != pb.width || pa.height != pb.height) return -1;
+  double total = 0;
+  for (std::size_t i = 0; i < pa.rgb.size(); ++i) total += testing_support::difference(pa.rgb[i], pb.rgb[i]);
+  return total / (3.0 * static_cast<double>(pa.rgb.size()));
 }
 
 bool isBlank(const fs::path& png) {
-  SDL_Surface* raw = IMG_Load(png.c_str());
-  if (!raw) return true;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  bool blank = true;
-  const auto first = reinterpret_cast<const std::uint32_t*>(s->pixels)[0];
-  for (int y = 0; y < s->h && blank; y += 7)
-    for (int x = 0; x < s->w && blank; x += 7)
-      blank = (reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x]) == first;
-  SDL_FreeSurface(s);
-  return blank;
+  const testing_support::Picture p = testing_support::readPicture(png);
+  for (int y = 0; y < p.height; y += 7)
+    for (int x = 0; x < p.width; x += 7)
+      if (p.at(x, y) != p.rgb[0]) return false;
+  return true;
 }
 
 // The window shows what the headless run draws at the same game time (GL and software blending may differ by one).

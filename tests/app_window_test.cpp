@@ -3,9 +3,9 @@
 // the desktop opens fitted inside it. Each case runs this program again under xvfb-run, where it drives the X
 // server itself (XTest clicks, window images), so no window manager or other tool is needed.
 #include <gtest/gtest.h>
+
+#include "tests/support/picture.hpp"
 // After gtest: X's headers define None, Bool and Status as macros.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -29,6 +29,11 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using testing_support::Picture;
+using testing_support::readPicture;
+using testing_support::red;
+using testing_support::green;
+using testing_support::blue;
 
 namespace {
 
@@ -99,10 +104,6 @@ private:
   int exitCode_ = -1;
 };
 
-struct Rgb {
-  int r, g, b;
-};
-
 // The X server, and the game's window on it.
 class XServer {
 public:
@@ -142,18 +143,17 @@ public:
     XSync(dpy_, False);
   }
 
-  // The window's pixels as the X server holds them.
-  std::vector<Rgb> image(int w, int h) {
-    std::vector<Rgb> pixels;
+  // The window's pixels as the X server holds them (a 24-bit screen: 0xRRGGBB).
+  Picture image(int w, int h) {
+    Picture p;
     XImage* img = XGetImage(dpy_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-    if (!img) return pixels;
+    if (!img) return p;
+    p.width = w;
+    p.height = h;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned long p = XGetPixel(img, x, y);
-        pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)});
-      }
+      for (int x = 0; x < w; ++x) p.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(img, x, y) & 0xFFFFFFu));
     XDestroyImage(img);
-    return pixels;
+    return p;
   }
 
   // A left click at a point of the window, as the mouse gives it.
@@ -186,29 +186,6 @@ private:
   Display* dpy_;
   Window window_ = 0;
 };
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<Rgb> pixels;
-  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
-};
-
-Picture load(const fs::path& file) {
-  Picture p;
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) return p;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  p.w = s->w;
-  p.h = s->h;
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
-      p.pixels.push_back({static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)});
-    }
-  SDL_FreeSurface(s);
-  return p;
-}
 
 nlohmann::json readJson(const fs::path& file) {
   std::ifstream in(file);
@@ -250,8 +227,8 @@ TEST_P(ResizedWindow, ShowsTheWholePictureLetterboxedAndAClickLandsOnItsButton) 
   ASSERT_TRUE(waitFor([&] { return fs::exists(ready) && fs::exists(frame); }, 30)) << "the menu was not reached";
   const nlohmann::json menu = readJson(ready);
   ASSERT_EQ(menu.value("scene", ""), "menu");
-  const Picture drawn = load(frame);
-  ASSERT_EQ(drawn.w, 1280);
+  const Picture drawn = readPicture(frame);
+  ASSERT_EQ(drawn.width, 1280);
 
   // Wider (bars at the sides), then narrower (bars above and below) than the picture.
   const std::pair<int, int> sizes[] = {{1500, 640}, {1000, 800}};
@@ -262,24 +239,22 @@ TEST_P(ResizedWindow, ShowsTheWholePictureLetterboxedAndAClickLandsOnItsButton) 
       return px < place.x - 1 || py < place.y - 1 || px > place.x + place.w || py > place.y + place.h;
     };
     // The picture once the game has shown a frame at the new size: black bars, the menu scaled between them.
-    std::vector<Rgb> shown;
     const bool letterboxed = waitFor([&] {
       if (x.size() != std::pair{w, h}) return false;
-      shown = x.image(w, h);
-      if (shown.size() != static_cast<std::size_t>(w * h)) return false;
+      const Picture shown = x.image(w, h);
+      if (shown.width != w) return false;
       double difference = 0;
       int compared = 0;
       for (int py = 0; py < h; py += 4)
         for (int px = 0; px < w; px += 4) {
-          const Rgb& s = shown[static_cast<std::size_t>(py * w + px)];
+          const std::uint32_t s = shown.at(px, py);
           if (inBars(px, py)) {
-            if (s.r || s.g || s.b) return false;
+            if (s != 0) return false;
             continue;
           }
           const int fx = std::clamp(static_cast<int>((px - place.x) / place.scale), 0, 1279);
           const int fy = std::clamp(static_cast<int>((py - place.y) / place.scale), 0, 719);
-          const Rgb& d = drawn.at(fx, fy);
-          difference += std::abs(s.r - d.r) + std::abs(s.g - d.g) + std::abs(s.b - d.b);
+          difference += testing_support::difference(s, drawn.at(fx, fy));
           ++compared;
         }
       // The menu moves a little (its clouds); a cropped or unscaled picture differs everywhere.
@@ -297,7 +272,7 @@ TEST_P(ResizedWindow, ShowsTheWholePictureLetterboxedAndAClickLandsOnItsButton) 
   const Place place = placeOf(1280, 720, w, h);
   auto brightness = [&] {
     double sum = 0;
-    for (const Rgb& p : x.image(w, h)) sum += p.r + p.g + p.b;
+    for (const std::uint32_t p : x.image(w, h).rgb) sum += red(p) + green(p) + blue(p);
     return sum / (w * h);
   };
   const double lit = brightness();
@@ -331,8 +306,8 @@ TEST(Window, AWindowLargerThanTheDesktopOpensInsideIt) {
   EXPECT_NEAR(static_cast<double>(w) / h, 2340.0 / 1080, 0.01) << w << "x" << h;
   ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30));
   EXPECT_EQ(game.exitCode(), 0);
-  const Picture p = load(shot);
-  EXPECT_EQ(std::pair(p.w, p.h), std::pair(w, h)) << "the game draws at the size of its window";
+  const Picture p = readPicture(shot);
+  EXPECT_EQ(std::pair(p.width, p.height), std::pair(w, h)) << "the game draws at the size of its window";
 }
 
 }  // namespace

@@ -1,46 +1,32 @@
 // What a fade between scenes shows: the scene going out, black, the scene coming in, and nothing of the next
 // scene before its time, neither the texts a scene keeps above its view nor the banner lying over them all.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/picture.hpp"
 
 using testing_support::Harness;
+using testing_support::red;
 
 namespace {
 
 constexpr double kFrame = 1000.0 / 30;
 constexpr double kMenuOnScreen = 3500;
 
-struct Rgb {
-  int r, g, b;
-};
-
 // The colour of the screenshot's pixel at a content point (the harness draws one pixel per unit).
-Rgb pixelAt(Harness& h, double x, double y) {
-  const auto file = std::filesystem::temp_directory_path() / ("glomble-transition-" + std::to_string(::getpid()) + ".png");
-  EXPECT_TRUE(h.rt().screenshot(file.string()));
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  std::filesystem::remove(file);
-  if (!raw) return {-1, -1, -1};
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  const std::uint32_t p =
-      reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + static_cast<int>(y) * s->pitch)[static_cast<int>(x)];
-  SDL_FreeSurface(s);
-  return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+std::uint32_t pixelAt(Harness& h, double x, double y) {
+  const testing_support::Picture shot = testing_support::screenshotOf(h.rt());
+  EXPECT_FALSE(shot.empty());
+  return shot.empty() ? 0xFFFFFFFFu : shot.at(static_cast<int>(x), static_cast<int>(y));
 }
 
-bool isBlack(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+bool isBlack(std::uint32_t c) { return c == 0; }
 
 // Shown, and every group above it too, with an alpha above 0: what the dump calls shown.
 bool onScreen(const engine::DisplayObject* object) {
@@ -65,7 +51,7 @@ TEST(Transitions, MenuToLevelShowsNeitherTheBannerNorTheLivesOnBlack) {
   h.runUntil(kMenuOnScreen);
   const engine::Point banner = bannerCentre(h);
   ASSERT_GE(banner.x, 0) << "the menu shows the banner";
-  const Rgb bright = pixelAt(h, banner.x, banner.y);
+  const std::uint32_t bright = pixelAt(h, banner.x, banner.y);
   ASSERT_FALSE(isBlack(bright));
 
   h.rt().scenes().gotoScene("level1", {engine::Effect::Fade, 400, {}, false});
@@ -76,15 +62,14 @@ TEST(Transitions, MenuToLevelShowsNeitherTheBannerNorTheLivesOnBlack) {
   EXPECT_FALSE(onScreen(onStage(h, "livesTextShadow")));
 
   h.runFor(250);  // the level is fading in
-  const Rgb dim = pixelAt(h, banner.x, banner.y);
-  EXPECT_GT(dim.r, 0);
-  EXPECT_LT(dim.r, bright.r) << "the banner fades in with the level";
+  const std::uint32_t dim = pixelAt(h, banner.x, banner.y);
+  EXPECT_GT(red(dim), 0);
+  EXPECT_LT(red(dim), red(bright)) << "the banner fades in with the level";
   EXPECT_FALSE(onScreen(onStage(h, "livesText")));
 
   h.runFor(200);  // the fade has ended
-  const Rgb after = pixelAt(h, banner.x, banner.y);
-  EXPECT_EQ(after.r, bright.r);
-  EXPECT_EQ(after.g, bright.g);
+  const std::uint32_t after = pixelAt(h, banner.x, banner.y);
+  EXPECT_EQ(after, bright);
   EXPECT_TRUE(onScreen(onStage(h, "livesText")));
   EXPECT_TRUE(onScreen(onStage(h, "livesTextShadow")));
 }

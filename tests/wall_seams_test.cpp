@@ -1,15 +1,11 @@
 // The repeating fills of the levels' walls on a headless screenshot: along a row and a column through each wall,
 // across the joints of its copies, every pixel shows one of the wall image's own colours. A seam would let the
 // backdrop through.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +14,7 @@
 #include "engine/platform/runtime.hpp"
 #include "play/levels.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/picture.hpp"
 
 using testing_support::Harness;
 using testing_support::HarnessOptions;
@@ -25,36 +22,6 @@ using testing_support::HarnessOptions;
 namespace {
 
 constexpr double kMenuShown = 3500;
-
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<std::uint32_t> rgb;  // row by row, without alpha
-  std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * w + x)]; }
-};
-
-Picture rgbOf(SDL_Surface* raw) {
-  Picture p;
-  if (!raw) return p;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  p.w = s->w;
-  p.h = s->h;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) p.rgb.push_back(row[x] & 0xFFFFFFu);
-  }
-  SDL_FreeSurface(s);
-  return p;
-}
-
-Picture screenshot(Harness& h) {
-  const auto file = std::filesystem::temp_directory_path() / ("glomble-seams-" + std::to_string(::getpid()) + ".png");
-  EXPECT_TRUE(h.rt().screenshot(file.string()));
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  std::filesystem::remove(file);
-  Picture p = rgbOf(raw);
-  if (raw) SDL_FreeSurface(raw);
-  return p;
-}
 
 bool shown(const engine::DisplayObject& o) {
   for (const engine::DisplayObject* p = &o; p; p = p->parent())
@@ -90,15 +57,8 @@ PixelBox pixelsOf(const engine::Screen& screen, const engine::DisplayObject::Bou
 }
 
 std::set<std::uint32_t> coloursOf(const engine::Texture& t) {
-  std::set<std::uint32_t> colours;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(t.surface(), SDL_PIXELFORMAT_ARGB8888, 0);
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) == 0xFF) colours.insert(row[x] & 0xFFFFFFu);
-  }
-  SDL_FreeSurface(s);
-  return colours;
+  const testing_support::Picture image = testing_support::pictureOf(t.surface());
+  return {image.rgb.begin(), image.rgb.end()};
 }
 
 struct SeamCase {
@@ -139,14 +99,14 @@ TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsImagesColours) {
     std::vector<engine::DisplayObject*> over;
     for (std::size_t j = i + 1; j < drawn.size(); ++j)
       if (drawn[j]->isVisible) over.push_back(drawn[j]), drawn[j]->isVisible = false;
-    const Picture shot = screenshot(h);
+    const testing_support::Picture shot = testing_support::screenshotOf(h.rt());
     for (auto* o : over) o->isVisible = true;
-    ASSERT_EQ(shot.w, c.width);
+    ASSERT_EQ(shot.width, c.width);
 
     const std::set<std::uint32_t> colours = coloursOf(*wall->imageFill->texture);
     // Clear of the edges, which a stroke or the last part-pixel may colour, and inside the screen.
     PixelBox box = pixelsOf(h.rt().screen(), wall->contentBounds(), -3);
-    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, shot.w), std::min(box.y1, shot.h)};
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, shot.width), std::min(box.y1, shot.height)};
     std::vector<std::pair<int, int>> across;
     const int midX = (box.x0 + box.x1) / 2, midY = (box.y0 + box.y1) / 2;
     for (int x = box.x0; x < box.x1; ++x) across.emplace_back(x, midY);
