@@ -89,10 +89,8 @@ TEST(Level18Layout, DrawingOrder) {
 
 TEST(Level18Layout, BonusLabel) {
   LevelDriver d(18, withBonusRoll());
-  auto* label = d.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  EXPECT_NEAR(label->x, 783.75, kTolerance);
-  EXPECT_NEAR(label->y, 765, kTolerance);
+  const ObjectPlace places[] = {{"bonusLabel", 783.75, 765}};
+  expectPlaces(d, places, kTolerance);
 }
 
 // Straight up the centre line, one rider at a time: the morp's first turn from show, then every turn 31

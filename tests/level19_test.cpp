@@ -118,10 +118,8 @@ TEST(Level19Layout, DrawingOrderAndTheBonusLabel) {
 
 TEST(Level19Layout, BonusLabel) {
   LevelDriver d(19, withBonusRoll());
-  auto* label = d.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  EXPECT_NEAR(label->x, 427.5, kTolerance);
-  EXPECT_NEAR(label->y, 765, kTolerance);
+  const ObjectPlace places[] = {{"bonusLabel", 427.5, 765}};
+  expectPlaces(d, places, kTolerance);
 }
 
 // The spot changes hands 1.5 s, 4.0 s and 6.5 s after show and every 2.5 s after that, in the order morp,

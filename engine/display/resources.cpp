@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "engine/core/log.hpp"
 
@@ -33,7 +34,9 @@ TexturePtr placeholder(const std::string& file) {
   return t;
 }
 
-void setSize(Texture& t, int pixelWidth, int pixelHeight, double density) {
+// The size of the image as drawn: a turned one is as wide as its file is tall.
+void setSize(Texture& t, int pixelWidth, int pixelHeight, double density, bool turned) {
+  if (turned) std::swap(pixelWidth, pixelHeight);
   t.pixelWidth = pixelWidth;
   t.pixelHeight = pixelHeight;
   t.width = pixelWidth / density;
@@ -109,10 +112,7 @@ TexturePtr Resources::load(const std::string& file, bool turned) {
   t->file = file;
   if (decoding_ != Decoding::AtLoad) {
     if (const auto size = pngSize(source)) {
-      if (turned)
-        setSize(*t, size->second, size->first, density);
-      else
-        setSize(*t, size->first, size->second, density);
+      setSize(*t, size->first, size->second, density, turned);
       if (decoder_) {
         t->deferDecoding(
             [decoded = decoder_->decode(source, turned)]() -> ReadyPixels {
@@ -146,10 +146,7 @@ TexturePtr Resources::load(const std::string& file, bool turned) {
     logError("image \"" + file + "\" could not be loaded: " + IMG_GetError());
     return images_[key] = placeholder(file);
   }
-  if (turned)
-    setSize(*t, surface->h, surface->w, density);
-  else
-    setSize(*t, surface->w, surface->h, density);
+  setSize(*t, surface->w, surface->h, density, turned);
   t->adopt(readyPixels(surface, keepPixels_, turned), renderer_, keepPixels_);
   return images_[key] = t;
 }

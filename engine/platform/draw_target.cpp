@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/screen.hpp"
 
 namespace engine {
 namespace {
@@ -52,7 +53,7 @@ std::pair<int, int> DrawTarget::fittedToDesktop(int width, int height) {
   if (driver == "offscreen" || driver == "dummy" || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 ||
       usable.h <= 0 || (width <= usable.w && height <= usable.h))
     return {width, height};
-  const double s = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+  const double s = letterbox(usable.w, usable.h, width, height).scale;
   return {std::max(1, static_cast<int>(width * s)), std::max(1, static_cast<int>(height * s))};
 }
 
@@ -141,23 +142,17 @@ void DrawTarget::present() {
   SDL_Surface* shown = SDL_GetWindowSurface(window_);  // made anew by SDL after a resize
   if (!shown) return;
   SDL_Rect place = placeInWindow(shown->w, shown->h);
-  // The bars on either side, then the frame.
-  const Uint32 black = SDL_MapRGB(shown->format, 0, 0, 0);
-  const SDL_Rect bars[2] = {place.w < shown->w ? SDL_Rect{0, 0, place.x, shown->h} : SDL_Rect{0, 0, shown->w, place.y},
-                            place.w < shown->w ? SDL_Rect{place.x + place.w, 0, shown->w - place.x - place.w, shown->h}
-                                               : SDL_Rect{0, place.y + place.h, shown->w, shown->h - place.y - place.h}};
-  for (const SDL_Rect& bar : bars)
-    if (bar.w > 0 && bar.h > 0) SDL_FillRect(shown, &bar, black);
-  if (place.w == frame_->w && place.h == frame_->h)
+  if (place.w == shown->w && place.h == shown->h) {
     SDL_BlitSurface(frame_, nullptr, shown, &place);
-  else
+  } else {  // black bars round the scaled frame
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
     SDL_BlitScaled(frame_, nullptr, shown, &place);
+  }
   SDL_UpdateWindowSurface(window_);
 }
 
 SDL_Rect DrawTarget::placeInWindow(int windowWidth, int windowHeight) const {
-  if (windowWidth == frameWidth_ && windowHeight == frameHeight_) return {0, 0, frameWidth_, frameHeight_};
-  const double s = std::min(static_cast<double>(windowWidth) / frameWidth_, static_cast<double>(windowHeight) / frameHeight_);
+  const double s = letterbox(windowWidth, windowHeight, frameWidth_, frameHeight_).scale;
   const int w = std::max(1, static_cast<int>(std::lround(frameWidth_ * s)));
   const int h = std::max(1, static_cast<int>(std::lround(frameHeight_ * s)));
   return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
