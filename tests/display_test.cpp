@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/display/transition.hpp"
 #include "tests/support/engine/display_fixture.hpp"
+#include "tests/support/engine/filtered_colours.hpp"
 
 using namespace engine;
 using testing_support::DisplayFixture;
@@ -265,7 +266,8 @@ struct DrawingFiles {
 };
 
 // Copies of a tile meet exactly wherever the fill lies and however it is scaled: no pixel inside the rectangle
-// shows anything but the image's own colours, neither through a gap between copies nor at a clipped copy.
+// shows anything but the colours of the image filtered to the tile's size, neither through a gap between copies
+// nor at a clipped copy.
 TEST(SoftwareDrawing, RepeatingFillsHaveNoSeams) {
   DrawingFiles files;
   struct SeamCase {
@@ -284,15 +286,6 @@ TEST(SoftwareDrawing, RepeatingFillsHaveNoSeams) {
       {"rotated", 1, 60.3, 5.6, 90.2, 50.7, 0.37, 0.41, 0.13, 0.29, false, 30},
       {"rotated and turned", 800.0 / 900, 70.3, 10.6, 100.2, 45.7, 0.4, 0.7, 0.1, 0.2, true, -20},
   };
-  SDL_Surface* raw = IMG_Load((files.dir / "solid.png").c_str());
-  ASSERT_NE(raw, nullptr);
-  SDL_Surface* tile = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  std::set<std::uint32_t> tileColours;
-  for (int y = 0; y < tile->h; ++y)
-    for (int x = 0; x < tile->w; ++x)
-      tileColours.insert(reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(tile->pixels) + y * tile->pitch)[x]);
-  SDL_FreeSurface(tile);
   for (const SeamCase& c : cases) {
     for (bool reference : {false, true}) {
       DisplayFixture f(180, 160, c.pixelsPerUnit, files.dir.string());
@@ -306,6 +299,8 @@ TEST(SoftwareDrawing, RepeatingFillsHaveNoSeams) {
       wall->imageFill = ImageFill{c.turned ? images.turnedImage("solid.png") : images.image("solid.png"), c.scaleX, c.scaleY,
                                   c.offsetX, c.offsetY};
       const auto frame = f.drawnFrame();
+      const std::set<std::uint32_t> tileColours = testing_support::filteredColours(
+          *wall->imageFill->texture, c.w * c.scaleX * c.pixelsPerUnit, c.h * c.scaleY * c.pixelsPerUnit);
       // Pixels whose centre lies inside the wall, two pixels in from its edges.
       const double inset = 2 / c.pixelsPerUnit, turn = -c.rotation * M_PI / 180;
       int strays = 0, looked = 0;
@@ -316,7 +311,7 @@ TEST(SoftwareDrawing, RepeatingFillsHaveNoSeams) {
           const double lx = dx * std::cos(turn) - dy * std::sin(turn), ly = dx * std::sin(turn) + dy * std::cos(turn);
           if (lx < inset || ly < inset || lx > c.w - inset || ly > c.h - inset) continue;
           ++looked;
-          if (!tileColours.count(frame[static_cast<std::size_t>(y * f.surface->w + x)]) && strays++ == 0)
+          if (!tileColours.count(frame[static_cast<std::size_t>(y * f.surface->w + x)] & 0xFFFFFFu) && strays++ == 0)
             first = std::to_string(x) + "," + std::to_string(y);
         }
       EXPECT_GT(looked, 1000) << c.what;

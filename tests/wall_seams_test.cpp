@@ -1,6 +1,6 @@
 // The repeating fills of the levels' walls on a headless screenshot: along a row and a column through each wall,
-// across the joints of its copies, every pixel shows one of the wall image's own colours. A seam would let the
-// backdrop through.
+// across the joints of its copies, every pixel shows one of the colours of the wall image filtered to the size of
+// a copy. A seam would let the backdrop through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/platform/runtime.hpp"
 #include "play/levels.hpp"
+#include "tests/support/engine/filtered_colours.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/picture.hpp"
 
@@ -56,11 +57,6 @@ PixelBox pixelsOf(const engine::Screen& screen, const engine::DisplayObject::Bou
           static_cast<int>(std::ceil(c.x + grow)), static_cast<int>(std::ceil(c.y + grow))};
 }
 
-std::set<std::uint32_t> coloursOf(const engine::Texture& t) {
-  const testing_support::Picture image = testing_support::pictureOf(t.surface());
-  return {image.rgb.begin(), image.rgb.end()};
-}
-
 struct SeamCase {
   int level;
   int width, height;
@@ -76,7 +72,7 @@ std::vector<SeamCase> cases() {
 
 class WallSeams : public testing::TestWithParam<SeamCase> {};
 
-TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsImagesColours) {
+TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsFilteredImagesColours) {
   const SeamCase c = GetParam();
   HarnessOptions o;
   o.content.reset();
@@ -103,7 +99,10 @@ TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsImagesColours) {
     for (auto* o : over) o->isVisible = true;
     ASSERT_EQ(shot.width, c.width);
 
-    const std::set<std::uint32_t> colours = coloursOf(*wall->imageFill->texture);
+    const double pixelsPerUnit = h.rt().screen().scale;
+    const std::set<std::uint32_t> colours =
+        testing_support::filteredColours(*wall->imageFill->texture, wall->width() * std::abs(wall->imageFill->scaleX) * pixelsPerUnit,
+                                         wall->height() * std::abs(wall->imageFill->scaleY) * pixelsPerUnit);
     // Clear of the edges, which a stroke or the last part-pixel may colour, and inside the screen.
     PixelBox box = pixelsOf(h.rt().screen(), wall->contentBounds(), -3);
     box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, shot.width), std::min(box.y1, shot.height)};

@@ -16,11 +16,7 @@ void drawImageFill(Renderer& r, const Affine& m, double w, double h, const Image
   for (double j = j0; oy + j * th < h; ++j) {
     for (double i = i0; ox + i * tw < w; ++i) {
       const double tx0 = ox + i * tw, ty0 = oy + j * th;
-      const double x0 = std::max(0.0, tx0), y0 = std::max(0.0, ty0);
-      const double x1 = std::min(w, tx0 + tw), y1 = std::min(h, ty0 + th);
-      if (x1 <= x0 || y1 <= y0) continue;
-      const double s0 = (x0 - tx0) / tw, s1 = (x1 - tx0) / tw, t0 = (y0 - ty0) / th, t1 = (y1 - ty0) / th;
-      r.drawTexture(m, x0, y0, x1 - x0, y1 - y0, *f.texture, s0, t0, s1, t1, mod);
+      r.drawTextureCut(m, {tx0, ty0, tx0 + tw, ty0 + th}, {0, 0, w, h}, *f.texture, mod);
     }
   }
 }

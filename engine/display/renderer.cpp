@@ -5,10 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/filtered_scale.hpp"
+#include "engine/display/scaled_copies.hpp"
 #include "engine/display/software_copy.hpp"
 
 namespace engine {
 namespace {
+
+// Drawn past this many times its own pixels, an image is drawn from its double-resolution twin.
+constexpr double kTwinFrom = 1.25;
+// The filtered copies kept, in frames' worth of pixels: what a level's animations draw, at any screen size.
+constexpr std::size_t kCopyFrames = 16;
+constexpr std::size_t kLeastCopyBytes = std::size_t{48} << 20;
 
 SDL_Color toSdl(Color c) {
   const Color k = c.clamped();
@@ -22,12 +30,12 @@ SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, double u = 0
                     SDL_FPoint{static_cast<float>(u), static_cast<float>(v)}};
 }
 
-// An unrotated, unmirrored quad on whole pixels: each edge on the pixel line at or just below it, so that quads
+// An unrotated, unmirrored box on whole pixels: each edge on the pixel line at or just below it, so that boxes
 // sharing an edge (the copies of a repeating fill) meet without a gap or an overlap. A corner within a
-// thousandth of a pixel line is on it: float corners of a quad a whole number of pixels wide can lie 125.99999
+// thousandth of a pixel line is on it: float corners of a box a whole number of pixels wide can lie 125.99999
 // apart.
-SDL_Rect snappedQuad(const Affine& m, double x, double y, double w, double h) {
-  const Point p0 = m.apply({x, y}), p1 = m.apply({x + w, y + h});
+SDL_Rect snappedBox(const Affine& m, LocalBox b) {
+  const Point p0 = m.apply({b.x0, b.y0}), p1 = m.apply({b.x1, b.y1});
   auto edge = [](double v) { return static_cast<int>(std::floor(v + 1e-3)); };
   const int x0 = edge(p0.x), y0 = edge(p0.y);
   return SDL_Rect{x0, y0, edge(p1.x) - x0, edge(p1.y) - y0};
@@ -35,28 +43,65 @@ SDL_Rect snappedQuad(const Affine& m, double x, double y, double w, double h) {
 
 bool unrotated(const Affine& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
 
-// The source rectangle SDL's software renderer takes from a quad's texture coordinates.
-SDL_Rect sourceRect(int texW, int texH, double u0, double v0, double u1, double v1) {
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pixels of the texture that the fractions name, inside it.
+SDL_Rect sourceRect(const Texture& t, TexturePart p) {
   SDL_Rect s;
-  s.x = static_cast<int>(static_cast<float>(u0) * texW);
-  s.y = static_cast<int>(static_cast<float>(v0) * texH);
-  s.w = static_cast<int>(static_cast<float>(u1) * texW - s.x);
-  s.h = static_cast<int>(static_cast<float>(v1) * texH - s.y);
+  s.x = static_cast<int>(std::lround(p.u0 * t.pixelWidth));
+  s.y = static_cast<int>(std::lround(p.v0 * t.pixelHeight));
+  s.w = static_cast<int>(std::lround(p.u1 * t.pixelWidth)) - s.x;
+  s.h = static_cast<int>(std::lround(p.v1 * t.pixelHeight)) - s.y;
+  const SDL_Rect bounds{0, 0, t.pixelWidth, t.pixelHeight};
+  if (!SDL_IntersectRect(&s, &bounds, &s)) return {};
   return s;
 }
+
+// The image to draw from: its double-resolution twin where drawing `part` at drawnW × drawnH pixels would
+// enlarge it well past its own pixels.
+const Texture& sharpest(const Texture& tex, TexturePart part, double drawnW, double drawnH) {
+  if (drawnW <= tex.pixelWidth * (part.u1 - part.u0) * kTwinFrom && drawnH <= tex.pixelHeight * (part.v1 - part.v0) * kTwinFrom)
+    return tex;
+  const Texture* twin = tex.twin();
+  return twin ? *twin : tex;
+}
+
+// A filtered copy made for one draw and its texture on the renderer, both gone with it.
+struct FreshCopy {
+  SDL_Surface* surface = nullptr;
+  SDL_Texture* texture = nullptr;
+  FreshCopy(SDL_Renderer* sdl, const Texture& t, const SDL_Rect& s, int w, int h) : surface(filteredCopy(t.surface(), s, w, h)) {
+    texture = surface ? SDL_CreateTextureFromSurface(sdl, surface) : nullptr;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  ~FreshCopy() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  FreshCopy(const FreshCopy&) = delete;
+  FreshCopy& operator=(const FreshCopy&) = delete;
+};
 
 constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget)
-    : sdl_(sdl), copier_(softwareTarget && sdl ? std::make_unique<SoftwareCopier>(softwareTarget) : nullptr) {}
+Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget) : sdl_(sdl) {
+  if (!softwareTarget || !sdl) return;
+  copier_ = std::make_unique<SoftwareCopier>(softwareTarget);
+  const std::size_t frameBytes = static_cast<std::size_t>(softwareTarget->pitch) * softwareTarget->h;
+  copies_ = std::make_unique<ScaledCopies>(std::max(kLeastCopyBytes, kCopyFrames * frameBytes));
+}
 
 Renderer::~Renderer() = default;
 
 void Renderer::beginFrame(Color c) {
   clearColor_ = c;
   clearPending_ = true;
+  if (copies_) copies_->newFrame();
   if (!drawsInSoftware()) flushClear();
 }
 
@@ -79,56 +124,136 @@ void Renderer::geometry(SDL_Texture* texture, const SDL_Vertex* v, int count, co
   SDL_RenderGeometry(sdl_, texture, v, count, indices, indexCount);
 }
 
+const SDL_Rect* Renderer::clipRect(SDL_Rect& storage) const {
+  if (clips_.empty()) return nullptr;
+  storage = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+  return &storage;
+}
+
 void Renderer::fillRect(const Affine& m, double x, double y, double w, double h, Color c) {
   if (c.a <= 0 || w <= 0 || h <= 0) return;
-  const Point quad[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  fillPolygon(m, quad, c);
+  if (!unrotated(m) || inLayer_) {
+    const Point quad[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    fillPolygon(m, quad, c);
+    return;
+  }
+  const SDL_Rect r = snappedBox(m, {x, y, x + w, y + h});
+  if (r.w <= 0 || r.h <= 0) return;
+  const SDL_Color k = toSdl(c);
+  SDL_Rect storage;
+  const SDL_Rect* clip = clipRect(storage);
+  const bool covers = drawsInSoftware() && k.a == 255 && !clip &&
+                      contains(r, SDL_Rect{0, 0, copier_->target()->w, copier_->target()->h});
+  if (clearPending_ && covers)
+    clearPending_ = false;
+  else
+    flushClear();
+  if (drawsInSoftware() && copier_->fill(r, k, clip)) return;
+  SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
+  SDL_RenderFillRect(sdl_, &r);
 }
 
 void Renderer::drawTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0,
                            double v0, double u1, double v1, Color mod) {
-  if (mod.a <= 0 || w <= 0 || h <= 0) return;
+  const LocalBox image{x, y, x + w, y + h};
+  drawImage(m, image, {u0, v0, u1, v1}, image, tex, mod);
+}
+
+void Renderer::drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, const Texture& tex, Color mod) {
+  drawImage(m, image, {0, 0, 1, 1}, cut, tex, mod);
+}
+
+void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod) {
+  if (mod.a <= 0 || image.x1 <= image.x0 || image.y1 <= image.y0) return;
+  cut = {std::max(cut.x0, image.x0), std::max(cut.y0, image.y0), std::min(cut.x1, image.x1), std::min(cut.y1, image.y1)};
+  if (cut.x1 <= cut.x0 || cut.y1 <= cut.y0) return;
   if (tex.placeholder || (!tex.surface() && !tex.pixels())) {
-    fillRect(m, x, y, w, h, Color{1, 0, 1, mod.a});
+    fillRect(m, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0, Color{1, 0, 1, mod.a});
     return;
   }
+  const bool flat = unrotated(m) && !inLayer_;
+  const SDL_Rect d = flat ? snappedBox(m, image) : SDL_Rect{};
+  const double drawnW = flat ? d.w : std::hypot(m.a, m.b) * (image.x1 - image.x0);
+  const double drawnH = flat ? d.h : std::hypot(m.c, m.d) * (image.y1 - image.y0);
+  const Texture& t = sharpest(tex, part, drawnW, drawnH);
+  const SDL_Rect s = sourceRect(t, part);
+  if (s.w <= 0 || s.h <= 0) return;
+  if (!flat) {
+    drawThroughTriangles(m, image, cut, t, s, std::max(1, static_cast<int>(std::lround(drawnW))),
+                         std::max(1, static_cast<int>(std::lround(drawnH))), mod);
+    return;
+  }
+  SDL_Rect c = snappedBox(m, cut);
+  if (d.w <= 0 || d.h <= 0 || !SDL_IntersectRect(&c, &d, &c)) return;
+  if (copier_) {
+    copyToFrame(t, s, d, c, mod);
+    return;
+  }
+  // A GPU filters as it draws.
   const SDL_Color k = toSdl(mod);
-  if (unrotated(m) && !inLayer_) {
-    const SDL_Rect d = snappedQuad(m, x, y, w, h);
-    if (drawsInSoftware()) {
-      SDL_Rect s = sourceRect(tex.pixelWidth, tex.pixelHeight, u0, v0, u1, v1);
-      const SDL_Rect bounds{0, 0, tex.pixelWidth, tex.pixelHeight};
-      const SDL_FRect df{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w), static_cast<float>(d.h)};
-      const SDL_FRect frame{0, 0, static_cast<float>(copier_->target()->w), static_cast<float>(copier_->target()->h)};
-      if (s.w > 0 && s.h > 0) {
-        // What SDL's copy of a rectangle skips, it skips here too.
-        if (!SDL_IntersectRect(&s, &bounds, &s) || !SDL_HasIntersectionF(&df, &frame)) return;
-        const SDL_Rect* clip = nullptr;
-        SDL_Rect clipRect;
-        if (!clips_.empty()) clipRect = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h}, clip = &clipRect;
-        if (clearPending_ && copier_->coversTarget(tex, d, k, clip))
-          clearPending_ = false;
-        else
-          flushClear();
-        copier_->copy(tex, s, d, k, clip);
-        return;
-      }
-    }
-    const float x0 = static_cast<float>(d.x), y0 = static_cast<float>(d.y);
-    const float x1 = static_cast<float>(d.x + d.w), y1 = static_cast<float>(d.y + d.h);
-    const auto fu0 = static_cast<float>(u0), fv0 = static_cast<float>(v0);
-    const auto fu1 = static_cast<float>(u1), fv1 = static_cast<float>(v1);
-    const SDL_Vertex v[4] = {{{x0, y0}, k, {fu0, fv0}}, {{x1, y0}, k, {fu1, fv0}}, {{x1, y1}, k, {fu1, fv1}},
-                             {{x0, y1}, k, {fu0, fv1}}};
-    geometry(tex.pixels(), v, 4, kQuad, 6);
+  auto u = [&](int px) { return static_cast<float>((s.x + static_cast<double>(px - d.x) * s.w / d.w) / t.pixelWidth); };
+  auto v = [&](int py) { return static_cast<float>((s.y + static_cast<double>(py - d.y) * s.h / d.h) / t.pixelHeight); };
+  const auto x0 = static_cast<float>(c.x), y0 = static_cast<float>(c.y);
+  const auto x1 = static_cast<float>(c.x + c.w), y1 = static_cast<float>(c.y + c.h);
+  const SDL_Vertex q[4] = {{{x0, y0}, k, {u(c.x), v(c.y)}}, {{x1, y0}, k, {u(c.x + c.w), v(c.y)}},
+                           {{x1, y1}, k, {u(c.x + c.w), v(c.y + c.h)}}, {{x0, y1}, k, {u(c.x), v(c.y + c.h)}}};
+  geometry(t.pixels(), q, 4, kQuad, 6);
+}
+
+void Renderer::copyToFrame(const Texture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect& c, Color mod) {
+  const SDL_Color k = toSdl(mod);
+  const bool scaled = s.w != d.w || s.h != d.h;
+  // The part of the source, or of its copy at the drawn size, that lands on `c`.
+  const SDL_Rect from{c.x - d.x + (scaled ? 0 : s.x), c.y - d.y + (scaled ? 0 : s.y), c.w, c.h};
+  if (reference_) {
+    const std::unique_ptr<FreshCopy> fresh = scaled ? std::make_unique<FreshCopy>(sdl_, t, s, d.w, d.h) : nullptr;
+    SDL_Texture* pixels = fresh ? fresh->texture : t.pixels();
+    if (!pixels) return;
+    SDL_SetTextureColorMod(pixels, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(pixels, k.a);
+    flushClear();
+    SDL_RenderCopy(sdl_, pixels, &from, &c);
+    SDL_SetTextureColorMod(pixels, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pixels, 255);
     return;
   }
-  SDL_Vertex v[4] = {vertex(m, x, y, k, u0, v0), vertex(m, x + w, y, k, u1, v0), vertex(m, x + w, y + h, k, u1, v1),
-                     vertex(m, x, y + h, k, u0, v1)};
-  for (SDL_Vertex& p : v) p.position.x -= layerX_, p.position.y -= layerY_;
-  SDL_Texture* pixels = tex.pixels();
+  const ScaledCopy* copy = scaled ? copies_->get(t, s, d.w, d.h) : nullptr;
+  if (scaled && !copy) return;
+  const PixelRuns& runs = copy ? copy->runs : t.runs();
+  SDL_Rect storage;
+  const SDL_Rect* clip = clipRect(storage);
+  if (clearPending_ && copier_->coversTarget(runs.opaque, c, k, clip))
+    clearPending_ = false;
+  else
+    flushClear();
+  copier_->copy(copy ? copy->surface : t.surface(), runs, from, c.x, c.y, k, clip);
+}
+
+void Renderer::drawThroughTriangles(const Affine& m, LocalBox image, LocalBox c, const Texture& t, const SDL_Rect& s, int w,
+                                    int h, Color mod) {
+  std::unique_ptr<FreshCopy> fresh;
+  SDL_Texture* pixels = nullptr;
+  // Where the whole image lies in `pixels`, in fractions of it.
+  TexturePart whole{0, 0, 1, 1};
+  if (!copier_ || (w == s.w && h == s.h)) {
+    pixels = t.pixels();
+    whole = {static_cast<double>(s.x) / t.pixelWidth, static_cast<double>(s.y) / t.pixelHeight,
+             static_cast<double>(s.x + s.w) / t.pixelWidth, static_cast<double>(s.y + s.h) / t.pixelHeight};
+  } else if (reference_) {
+    fresh = std::make_unique<FreshCopy>(sdl_, t, s, w, h);
+    pixels = fresh->texture;
+  } else if (ScaledCopy* copy = copies_->get(t, s, w, h)) {
+    pixels = copies_->textureOf(*copy, sdl_);
+  }
+  if (!pixels) return;
+  auto u = [&](double x) { return whole.u0 + (x - image.x0) / (image.x1 - image.x0) * (whole.u1 - whole.u0); };
+  auto v = [&](double y) { return whole.v0 + (y - image.y0) / (image.y1 - image.y0) * (whole.v1 - whole.v0); };
+  const SDL_Color k = toSdl(mod);
+  SDL_Vertex q[4] = {vertex(m, c.x0, c.y0, k, u(c.x0), v(c.y0)), vertex(m, c.x1, c.y0, k, u(c.x1), v(c.y0)),
+                     vertex(m, c.x1, c.y1, k, u(c.x1), v(c.y1)), vertex(m, c.x0, c.y1, k, u(c.x0), v(c.y1))};
+  for (SDL_Vertex& p : q) p.position.x -= layerX_, p.position.y -= layerY_;
   if (inLayer_) SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_NONE);
-  geometry(pixels, v, 4, kQuad, 6);
+  geometry(pixels, q, 4, kQuad, 6);
   if (inLayer_) SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_BLEND);
 }
 
@@ -209,6 +334,8 @@ std::pair<int, int> Renderer::targetSize() const {
   return {w, h};
 }
 
+std::size_t Renderer::scaledCopyBytes() const { return copies_ ? copies_->bytes() : 0; }
+
 SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function<void()>& draw) {
   flushClear();
   SDL_Texture* const frame = SDL_GetRenderTarget(sdl_);  // a window's canvas, or none
@@ -240,7 +367,7 @@ SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function
 
 void Renderer::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {
   flushClear();
-  if (copier_) copier_->copyLayer(layer, runs, x, y);
+  if (copier_) copier_->copy(layer, runs, SDL_Rect{0, 0, layer->w, layer->h}, x, y, SDL_Color{255, 255, 255, 255}, nullptr);
 }
 
 }  // namespace engine

@@ -14,19 +14,34 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace engine {
 
+class ScaledCopies;
 class SoftwareCopier;
 
-// Draws in local coordinates mapped to pixels by an affine map; everything becomes triangles, so rotated and
-// scaled objects need no special cases. An unrotated textured quad is snapped to whole pixels where its size
-// is a whole number of them (float corners would make it a pixel short).
+// A rectangle in local coordinates, by its corners.
+struct LocalBox {
+  double x0, y0, x1, y1;
+};
+
+// A rectangle of a texture in fractions of its size.
+struct TexturePart {
+  double u0, v0, u1, v1;
+};
+
+// Draws in local coordinates mapped to pixels by an affine map. An unrotated image or rectangle is snapped to
+// whole pixels where its size is a whole number of them (float corners would make it a pixel short); anything
+// else becomes triangles. An image drawn at a size other than its own is filtered to that size first
+// (filtered_scale), from its double-resolution twin where it would be enlarged well past its own pixels.
 //
-// On a software target (given at construction) the draws SDL's software renderer would turn into copies of
-// rectangles are copied here instead, to the same pixels but by faster ways: opaque images without blending,
-// only the part of an image that is not transparent, scaled images from kept scaled copies, the clear left
-// out when an opaque image covers the frame. Reference drawing turns all of that off.
+// On a software target (given at construction) unrotated images are copied 1:1 from their pixels or their
+// filtered copies, and rectangles filled as rectangles. Shortcuts make the same pixels by faster ways: opaque
+// images without blending, only the part of an image that is not transparent, filtered copies kept (past a
+// limit that follows the frame's size, the least recently used are given up), the clear left out when an opaque
+// image covers the frame, translucent fills blended here. Reference drawing turns all of that off and draws
+// through SDL's own copies and fills, each filtered copy made afresh.
 class Renderer {
 public:
   explicit Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget = nullptr);
@@ -35,7 +50,7 @@ public:
   Renderer& operator=(const Renderer&) = delete;
   SDL_Renderer* sdl() const { return sdl_; }
 
-  // Every draw through SDL's own general path, as SDL draws it: what the shortcuts must match pixel for pixel.
+  // Every draw through SDL's own general path: what the shortcuts must match pixel for pixel.
   void setReferenceDrawing(bool on) { reference_ = on; }
   // Whether the shortcuts of software drawing are taken.
   bool drawsInSoftware() const { return copier_ && !reference_; }
@@ -49,6 +64,9 @@ public:
   // Draws the texture's pixel rectangle (u0, v0)–(u1, v1) (fractions of the texture) onto the local rectangle.
   void drawTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0, double v0,
                    double u1, double v1, Color mod);
+  // Draws the whole texture onto the local rectangle `image`, of which only the part inside `cut`: a copy of a
+  // repeating fill cut at the fill's edge, filtered as the whole copy is.
+  void drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, const Texture& tex, Color mod);
   void fillPolygon(const Affine& m, std::span<const Point> points, Color c);  // convex
   void strokeRect(const Affine& m, double x, double y, double w, double h, double stroke, Color c);
   void drawSegment(const Affine& m, Point a, Point b, double width, Color c);
@@ -59,6 +77,8 @@ public:
 
   // The frame's size in pixels.
   std::pair<int, int> targetSize() const;
+  // What the kept filtered copies hold.
+  std::size_t scaledCopyBytes() const;
 
   // Draws `draw` into an off-screen layer, unblended (what is drawn last is what stays), at the frame's positions
   // less (x, y): the layer's w × h pixels, ARGB8888, transparent where nothing was drawn. Null if none can be made.
@@ -67,11 +87,19 @@ public:
   void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
 
 private:
+  void drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod);
+  // An unrotated image on a software target: `s` of `tex` drawn onto the frame's `d`, of which the part `c`.
+  void copyToFrame(const Texture& tex, const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect& c, Color mod);
+  // Any other image through triangles: `s` of `tex` drawn at w × h pixels onto the corners of the cut `c` of `image`.
+  void drawThroughTriangles(const Affine& m, LocalBox image, LocalBox c, const Texture& tex, const SDL_Rect& s, int w,
+                            int h, Color mod);
+  const SDL_Rect* clipRect(SDL_Rect& storage) const;
   void flushClear();
   void applyClip();
   void geometry(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount);
   SDL_Renderer* sdl_;
   std::unique_ptr<SoftwareCopier> copier_;
+  std::unique_ptr<ScaledCopies> copies_;
   bool reference_ = false;
   bool clearPending_ = false;
   Color clearColor_;

@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -99,32 +100,41 @@ TexturePtr Resources::turnedImage(const std::string& file) { return load(file, t
 TexturePtr Resources::load(const std::string& file, bool turned) {
   const auto key = std::make_pair(file, turned);
   if (auto it = images_.find(key); it != images_.end()) return it->second;
-  double density = 1;
-  std::string source = path(file);
-  if (usesDoubleResolution()) {
-    const std::string hi = path(withSuffix(file, "@2x"));
-    if (std::filesystem::exists(hi)) {
-      source = hi;
-      density = 2;
-    }
-  }
+  const std::string twin = path(withSuffix(file, "@2x"));
+  const bool hasTwin = std::filesystem::exists(twin);
+  TexturePtr t = usesDoubleResolution() && hasTwin ? decoded(twin, file, 2, turned) : nullptr;
+  if (!t) t = decoded(path(file), file, 1, turned);
+  if (!t) t = placeholder(file);
+  else if (hasTwin && !usesDoubleResolution())
+    t->setTwin([this, twin, file, turned] {
+      const auto twinKey = std::make_pair(withSuffix(file, "@2x"), turned);
+      if (auto it = images_.find(twinKey); it != images_.end()) return it->second;
+      TexturePtr d = decoded(twin, file, 2, turned);
+      return images_[twinKey] = d ? d : placeholder(file);
+    });
+  return images_[key] = t;
+}
+
+TexturePtr Resources::decoded(const std::string& source, const std::string& file, double density, bool turned) {
   auto t = std::make_shared<Texture>();
   t->file = file;
   if (decoding_ != Decoding::AtLoad) {
     if (const auto size = pngSize(source)) {
       setSize(*t, size->first, size->second, density, turned);
       if (decoder_) {
+        auto decoding = decoder_->decode(source, turned);
         t->deferDecoding(
-            [decoded = decoder_->decode(source, turned)]() -> ReadyPixels {
+            [decoding]() -> ReadyPixels {
               try {
-                const ImageDecoder::Decoded& d = decoded.get();  // waits if the workers are not done with it
+                const ImageDecoder::Decoded& d = decoding.get();  // waits if the workers are not done with it
                 if (!d.error.empty()) logError(d.error);
                 return d.pixels ? d.pixels->take() : ReadyPixels{};
               } catch (const std::future_error&) {  // dropped when the resources went
                 return {};
               }
             },
-            renderer_, keepPixels_);
+            [decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, renderer_,
+            keepPixels_);
       } else {
         t->deferDecoding(
             [source, turned, software = keepPixels_] {
@@ -132,23 +142,19 @@ TexturePtr Resources::load(const std::string& file, bool turned) {
               if (!surface) logError("image \"" + source + "\" could not be decoded: " + IMG_GetError());
               return readyPixels(surface, software, turned);
             },
-            renderer_, keepPixels_);
+            nullptr, renderer_, keepPixels_);
       }
-      return images_[key] = t;
+      return t;
     }
   }
   SDL_Surface* surface = IMG_Load(source.c_str());
-  if (!surface && density == 2) {
-    density = 1;
-    surface = IMG_Load(path(file).c_str());
-  }
   if (!surface) {
-    logError("image \"" + file + "\" could not be loaded: " + IMG_GetError());
-    return images_[key] = placeholder(file);
+    logError("image \"" + source + "\" could not be loaded: " + IMG_GetError());
+    return nullptr;
   }
   setSize(*t, surface->w, surface->h, density, turned);
   t->adopt(readyPixels(surface, keepPixels_, turned), renderer_, keepPixels_);
-  return images_[key] = t;
+  return t;
 }
 
 std::string Resources::resolveFontFile(const std::string& family) {

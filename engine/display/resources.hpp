@@ -45,6 +45,8 @@ public:
 
 private:
   TexturePtr load(const std::string& file, bool turned);
+  // The image of `file` from `source`, whose pixels count `density` to a content unit; null if it can't be read.
+  TexturePtr decoded(const std::string& source, const std::string& file, double density, bool turned);
   TTF_Font* font(const std::string& family, int pixelSize);
   SDL_Renderer* renderer_;
   std::string assetDir_;

@@ -2,59 +2,62 @@
 
 #include <SDL.h>
 
+#include "engine/display/filtered_scale.hpp"
+
 namespace engine {
 namespace {
 
 std::size_t surfaceBytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
 
+// A texture of the software renderer holds pixels of its own.
+std::size_t copyBytes(const ScaledCopy& c) { return surfaceBytes(c.surface) * (c.texture ? 2 : 1); }
+
 }  // namespace
 
 ScaledCopies::~ScaledCopies() {
-  for (auto& [key, e] : entries_) SDL_FreeSurface(e.copy.surface);
+  for (auto& [key, e] : entries_) release(e.copy);
 }
 
-const ScaledCopy* ScaledCopies::get(const Texture& texture, SDL_Surface* pixels, int srcX, int srcY, int srcW, int srcH,
-                                    int w, int h) {
-  const Key key{texture.id, srcX, srcY, srcW, srcH, w, h};
+void ScaledCopies::release(ScaledCopy& copy) {
+  if (copy.texture) SDL_DestroyTexture(copy.texture);
+  SDL_FreeSurface(copy.surface);
+}
+
+ScaledCopy* ScaledCopies::get(const Texture& texture, const SDL_Rect& source, int w, int h) {
+  const Key key{texture.id, source.x, source.y, source.w, source.h, w, h};
   if (auto it = entries_.find(key); it != entries_.end()) {
     uses_.splice(uses_.begin(), uses_, it->second.use);
+    it->second.frame = frame_;
     return &it->second.copy;
   }
-  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 0, pixels->format->format);
+  SDL_Surface* copy = filteredCopy(texture.surface(), source, w, h);
   if (!copy) return nullptr;
-  // The stretch SDL's software renderer makes of a scaled copy: no blending, no modulation, nearest pixels.
-  SDL_BlendMode blend;
-  Uint8 r, g, b, a;
-  SDL_GetSurfaceBlendMode(pixels, &blend);
-  SDL_GetSurfaceColorMod(pixels, &r, &g, &b);
-  SDL_GetSurfaceAlphaMod(pixels, &a);
-  SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-  SDL_SetSurfaceColorMod(pixels, 255, 255, 255);
-  SDL_SetSurfaceAlphaMod(pixels, 255);
-  SDL_Rect src{srcX, srcY, srcW, srcH};
-  const bool made = SDL_BlitScaled(pixels, &src, copy, nullptr) == 0;
-  SDL_SetSurfaceBlendMode(pixels, blend);
-  SDL_SetSurfaceColorMod(pixels, r, g, b);
-  SDL_SetSurfaceAlphaMod(pixels, a);
-  if (!made) {
-    SDL_FreeSurface(copy);
-    return nullptr;
-  }
   uses_.push_front(key);
   Entry& e = entries_[key];
-  e.copy = {copy, measureRuns(copy)};
+  e.copy = {copy, measureRuns(copy), nullptr};
   e.use = uses_.begin();
+  e.frame = frame_;
   bytes_ += surfaceBytes(copy);
   evict();
   return &entries_.find(key)->second.copy;
 }
 
+SDL_Texture* ScaledCopies::textureOf(ScaledCopy& copy, SDL_Renderer* renderer) {
+  if (!copy.texture) {
+    copy.texture = SDL_CreateTextureFromSurface(renderer, copy.surface);
+    if (!copy.texture) return nullptr;
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    bytes_ += surfaceBytes(copy.surface);
+  }
+  return copy.texture;
+}
+
 void ScaledCopies::evict() {
-  // The copy just made stays, whatever its size.
-  while (bytes_ > limit_ && uses_.size() > 1) {
+  while (bytes_ > limit_ && !uses_.empty()) {
     auto it = entries_.find(uses_.back());
-    bytes_ -= surfaceBytes(it->second.copy.surface);
-    SDL_FreeSurface(it->second.copy.surface);
+    if (it->second.frame == frame_) return;  // everything older is gone: the rest is this frame's
+    bytes_ -= copyBytes(it->second.copy);
+    release(it->second.copy);
     entries_.erase(it);
     uses_.pop_back();
   }

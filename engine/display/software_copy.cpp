@@ -132,6 +132,36 @@ auto modulatedBlend(const SDL_PixelFormat* f, const SDL_Color& mod) {
   };
 }
 
+// SDL's blended fill of an ARGB8888 row: each channel becomes d·(255 − a)/255 plus the colour's own share
+// (c·a/255, and a itself for alpha), in whole numbers; eight channels at a time where the processor has SSE2.
+void blendFill(Uint32* out, int n, const SDL_Color& c) {
+  const Uint32 inva = 255u - c.a;
+  const Uint32 r = c.r * c.a / 255u, g = c.g * c.a / 255u, b = c.b * c.a / 255u;
+  // x / 255 exactly, for x up to 255 · 255.
+  auto div255 = [](Uint32 x) { return (x + 1 + (x >> 8)) >> 8; };
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i factor = _mm_set1_epi16(static_cast<short>(inva));
+  const __m128i add = _mm_set_epi16(static_cast<short>(c.a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
+                                    static_cast<short>(c.a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
+  auto blend = [&](__m128i d) {
+    const __m128i x = _mm_mullo_epi16(d, factor);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), add);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i lo = blend(_mm_unpacklo_epi8(p, zero)), hi = blend(_mm_unpackhi_epi8(p, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const Uint32 d = out[i];
+    out[i] = ((div255(inva * (d >> 24)) + c.a) << 24) | ((div255(inva * ((d >> 16) & 0xFF)) + r) << 16) |
+             ((div255(inva * ((d >> 8) & 0xFF)) + g) << 8) | (div255(inva * (d & 0xFF)) + b);
+  }
+}
+
 // The part of a 1:1 copy from (sx, sy) onto `dst` that lies on the target and inside the clip; false for none.
 bool cut(SDL_Surface* target, const SDL_Rect* clip, SDL_Rect& from, SDL_Rect& dst) {
   SDL_Rect area{0, 0, target->w, target->h};
@@ -146,9 +176,8 @@ bool cut(SDL_Surface* target, const SDL_Rect* clip, SDL_Rect& from, SDL_Rect& ds
 
 }  // namespace
 
-bool SoftwareCopier::coversTarget(const Texture& texture, const SDL_Rect& dst, const SDL_Color& mod,
-                                  const SDL_Rect* clip) const {
-  return !clip && texture.opaque() && opaqueWhite(mod) && contains(dst, SDL_Rect{0, 0, target_->w, target_->h});
+bool SoftwareCopier::coversTarget(bool opaque, const SDL_Rect& dst, const SDL_Color& mod, const SDL_Rect* clip) const {
+  return !clip && opaque && opaqueWhite(mod) && contains(dst, SDL_Rect{0, 0, target_->w, target_->h});
 }
 
 bool SoftwareCopier::blit1to1(SDL_Surface* src, const PixelRuns& runs, SDL_Rect from, SDL_Rect dst, const SDL_Color& mod,
@@ -175,55 +204,28 @@ bool SoftwareCopier::blit1to1(SDL_Surface* src, const PixelRuns& runs, SDL_Rect 
   return true;
 }
 
-void SoftwareCopier::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {
-  const SDL_Color white{255, 255, 255, 255};
-  SDL_Rect from{0, 0, layer->w, layer->h}, dst{x, y, layer->w, layer->h};
-  if (blit1to1(layer, runs, from, dst, white, nullptr)) return;
-  SDL_SetClipRect(target_, nullptr);
-  prepare(layer, white, SDL_BLENDMODE_BLEND);
-  SDL_BlitSurface(layer, &from, target_, &dst);
+void SoftwareCopier::copy(SDL_Surface* src, const PixelRuns& runs, SDL_Rect from, int x, int y, const SDL_Color& mod,
+                          const SDL_Rect* clip) {
+  SDL_Rect dst{x, y, from.w, from.h};
+  if (blit1to1(src, runs, from, dst, mod, clip)) return;
+  SDL_SetClipRect(target_, clip);
+  // Blending an opaque pixel writes it as it is.
+  prepare(src, mod, runs.opaque && opaqueWhite(mod) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_BlitSurface(src, &from, target_, &dst);
 }
 
-void SoftwareCopier::copy(const Texture& texture, const SDL_Rect& srcRect, const SDL_Rect& dstRect, const SDL_Color& mod,
-                          const SDL_Rect* clip) {
-  SDL_Surface* pixels = texture.surface();
-  if (!pixels) return;
-  // Blending an opaque pixel writes it as it is.
-  const SDL_BlendMode blend = texture.opaque() && opaqueWhite(mod) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  SDL_Rect src = srcRect, dst = dstRect;
-  if (src.w == dst.w && src.h == dst.h) {
-    if (blit1to1(pixels, texture.runs(), src, dst, mod, clip)) return;
-    SDL_SetClipRect(target_, clip);
-    prepare(pixels, mod, blend);
-    SDL_BlitSurface(pixels, &src, target_, &dst);
-    return;
+bool SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) {
+  if (target_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_Rect area{0, 0, target_->w, target_->h};
+  if ((clip && !SDL_IntersectRect(&area, clip, &area)) || !SDL_IntersectRect(&r, &area, &r)) return true;
+  if (c.a == 255) {
+    SDL_SetClipRect(target_, nullptr);
+    SDL_FillRect(target_, &r, SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255));
+    return true;
   }
-  const ScaledCopy* c = copies_.get(texture, pixels, src.x, src.y, src.w, src.h, dst.w, dst.h);
-  SDL_Rect whole{0, 0, dst.w, dst.h};
-  if (c && !contains(SDL_Rect{0, 0, target_->w, target_->h}, dst)) {
-    // SDL scales a copy that crosses the target's edge on its own, then copies it 1:1.
-    if (blit1to1(c->surface, c->runs, whole, dst, mod, clip)) return;
-    SDL_SetClipRect(target_, clip);
-    prepare(c->surface, mod, blend);
-    SDL_BlitSurface(c->surface, &whole, target_, &dst);
-    return;
-  }
-  if (c && (!clip || contains(*clip, dst)) && plainFormat(c->surface->format) &&
-      target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    // What SDL's scaling blit writes, from the scaled copy.
-    const SDL_PixelFormat* f = c->surface->format;
-    const auto blended = modulatedBlend(f, mod);
-    if (opaqueWhite(mod))
-      eachRun(c->surface, c->runs, whole, target_, dst,
-              [f](const Uint32* in, Uint32* out, int n) { copyOpaque(f, in, out, n); }, blended);
-    else
-      eachRun(c->surface, c->runs, whole, target_, dst, blended, blended);
-    return;
-  }
-  // A scaled blit cut by a clip rectangle samples the cut source: only SDL's own blit gives its pixels.
-  SDL_SetClipRect(target_, clip);
-  prepare(pixels, mod, SDL_BLENDMODE_BLEND);
-  SDL_BlitScaled(pixels, &src, target_, &dst);
+  for (int j = 0; j < r.h; ++j)
+    blendFill(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + (r.y + j) * target_->pitch) + r.x, r.w, c);
+  return true;
 }
 
 }  // namespace engine

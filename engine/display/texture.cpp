@@ -73,8 +73,10 @@ Texture::~Texture() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Texture::deferDecoding(std::function<ReadyPixels()> decode, SDL_Renderer* renderer, bool keepInMemory) {
+void Texture::deferDecoding(std::function<ReadyPixels()> decode, std::function<bool()> ready, SDL_Renderer* renderer,
+                            bool keepInMemory) {
   decode_ = std::move(decode);
+  ready_ = std::move(ready);
   renderer_ = renderer;
   keepInMemory_ = keepInMemory;
 }
@@ -85,6 +87,7 @@ void Texture::adopt(SDL_Surface* decoded, SDL_Renderer* renderer, bool keepInMem
 
 void Texture::adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemory) {
   decode_ = nullptr;
+  ready_ = nullptr;
   renderer_ = renderer;
   keepInMemory_ = keepInMemory;
   if (!pixels.surface) return;
@@ -94,7 +97,10 @@ void Texture::adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemor
     return;
   }
   sdl_ = renderer ? SDL_CreateTextureFromSurface(renderer, pixels.surface) : nullptr;
-  if (sdl_) SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  if (sdl_) {
+    SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdl_, SDL_ScaleModeLinear);  // the GPU filters what it draws scaled
+  }
   SDL_FreeSurface(pixels.surface);
 }
 
@@ -116,6 +122,14 @@ SDL_Texture* Texture::pixels() const {
     if (sdl_) SDL_SetTextureBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   }
   return sdl_;
+}
+
+const Texture* Texture::twin() const {
+  if (!twin_ && loadTwin_) {
+    twin_ = loadTwin_();
+    loadTwin_ = nullptr;
+  }
+  return twin_ && !twin_->placeholder && twin_->ready() ? twin_.get() : nullptr;
 }
 
 std::size_t Texture::bytes() const {

@@ -41,9 +41,17 @@ public:
   // Takes the decoded pixels (null: nothing to show) for `renderer`; `keepInMemory` for software drawing.
   void adopt(SDL_Surface* decoded, SDL_Renderer* renderer, bool keepInMemory);
   void adopt(ReadyPixels pixels, SDL_Renderer* renderer, bool keepInMemory);
-  // Until the first draw: what gives the pixels (ready for `keepInMemory`).
-  void deferDecoding(std::function<ReadyPixels()> decode, SDL_Renderer* renderer, bool keepInMemory);
+  // Until the first draw: what gives the pixels (ready for `keepInMemory`), and whether it can give them at once.
+  void deferDecoding(std::function<ReadyPixels()> decode, std::function<bool()> ready, SDL_Renderer* renderer,
+                     bool keepInMemory);
+  // Whether the pixels are there without waiting for a decode.
+  bool ready() const { return !ready_ || ready_(); }
   std::size_t bytes() const;
+
+  // The same image at twice the resolution, for drawing it enlarged well past its own pixels: loaded by `load` at
+  // the first ask, and given only once it is ready (null before, and for an image without one).
+  void setTwin(std::function<std::shared_ptr<Texture>()> load) { loadTwin_ = std::move(load); }
+  const Texture* twin() const;
 
   const std::uint64_t id;  // never reused: caches of what was drawn from a texture are keyed by it
   int pixelWidth = 0, pixelHeight = 0;
@@ -57,6 +65,9 @@ public:
 private:
   const Texture& decodedNow() const;
   mutable std::function<ReadyPixels()> decode_;
+  std::function<bool()> ready_;
+  mutable std::function<std::shared_ptr<Texture>()> loadTwin_;
+  mutable std::shared_ptr<Texture> twin_;
   mutable SDL_Renderer* renderer_ = nullptr;
   mutable bool keepInMemory_ = false;
   mutable SDL_Surface* surface_ = nullptr;
