@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -13,6 +17,9 @@ namespace {
 constexpr int kWeightBits = 14;
 constexpr std::int32_t kOne = 1 << kWeightBits;
 constexpr std::uint32_t kHalf = kOne / 2;
+// A large copy is filtered in bands side by side, up to this many.
+constexpr int kBandPixels = 1 << 18;
+constexpr unsigned kMostBands = 8;
 
 // What each output pixel of one axis takes: a run of neighbouring source pixels from `first`, with whole weights
 // that sum to kOne.
@@ -21,7 +28,7 @@ struct Taps {
     int first, count, weightsAt;
   };
   std::vector<Output> outputs;
-  std::vector<std::int32_t> weights;
+  std::vector<std::uint16_t> weights;
 };
 
 Taps tapsFor(int from, int to) {
@@ -53,13 +60,14 @@ Taps tapsFor(int from, int to) {
     const Taps::Output out{first, static_cast<int>(w.size()), static_cast<int>(t.weights.size())};
     std::int32_t sum = 0;
     std::size_t largest = 0;
+    std::vector<std::int32_t> whole;
     for (std::size_t k = 0; k < w.size(); ++k) {
-      const auto whole = static_cast<std::int32_t>(std::lround(w[k] * kOne));
-      t.weights.push_back(whole);
-      sum += whole;
+      whole.push_back(static_cast<std::int32_t>(std::lround(w[k] * kOne)));
+      sum += whole.back();
       if (w[k] > w[largest]) largest = k;
     }
-    t.weights[static_cast<std::size_t>(out.weightsAt) + largest] += kOne - sum;
+    whole[largest] += kOne - sum;
+    for (std::int32_t v : whole) t.weights.push_back(static_cast<std::uint16_t>(v));
     t.outputs.push_back(out);
   }
   return t;
@@ -90,20 +98,98 @@ void weighRow(const Uint32* in, int n, const Layout& l, std::uint16_t* out) {
   }
 }
 
-// A weighted pixel back in the format.
-Uint32 unweighed(const std::uint32_t* v, const Layout& l) {
-  const std::uint32_t a = v[3];
+// acc[i] += weight · v[i], or acc[i] = kHalf + weight · v[i] for the first; eight at a time where the processor has
+// SSE2.
+void accumulate(const std::uint16_t* v, std::uint16_t weight, std::uint32_t* acc, std::size_t n, bool first) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i k = _mm_set1_epi16(static_cast<short>(weight)), half = _mm_set1_epi32(static_cast<int>(kHalf));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+    const __m128i lo = _mm_mullo_epi16(x, k), hi = _mm_mulhi_epu16(x, k);
+    __m128i* a = reinterpret_cast<__m128i*>(acc + i);
+    const __m128i base0 = first ? half : _mm_loadu_si128(a), base1 = first ? half : _mm_loadu_si128(a + 1);
+    _mm_storeu_si128(a, _mm_add_epi32(base0, _mm_unpacklo_epi16(lo, hi)));
+    _mm_storeu_si128(a + 1, _mm_add_epi32(base1, _mm_unpackhi_epi16(lo, hi)));
+  }
+#endif
+  for (; i < n; ++i) acc[i] = (first ? kHalf : acc[i]) + std::uint32_t{weight} * v[i];
+}
+
+// One output pixel's four channels across a row: the weighted sum of `count` neighbouring pixels from `p`.
+void pixelAcross(const std::uint16_t* p, const std::uint16_t* weights, int count, std::uint16_t* out) {
+#ifdef __SSE2__
+  __m128i sum = _mm_set1_epi32(static_cast<int>(kHalf));
+  for (int t = 0; t < count; ++t, p += 4) {
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    const __m128i k = _mm_set1_epi16(static_cast<short>(weights[t]));
+    sum = _mm_add_epi32(sum, _mm_unpacklo_epi16(_mm_mullo_epi16(x, k), _mm_mulhi_epu16(x, k)));
+  }
+  // The low halves of the four sums, shifted down, side by side.
+  __m128i v = _mm_srli_epi32(sum, kWeightBits);
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 2, 0)), _MM_SHUFFLE(3, 3, 2, 0));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 2, 0)));
+#else
+  std::uint32_t c0 = kHalf, c1 = kHalf, c2 = kHalf, c3 = kHalf;
+  for (int t = 0; t < count; ++t, p += 4) {
+    const std::uint32_t k = weights[t];
+    c0 += k * p[0], c1 += k * p[1], c2 += k * p[2], c3 += k * p[3];
+  }
+  out[0] = static_cast<std::uint16_t>(c0 >> kWeightBits), out[1] = static_cast<std::uint16_t>(c1 >> kWeightBits);
+  out[2] = static_cast<std::uint16_t>(c2 >> kWeightBits), out[3] = static_cast<std::uint16_t>(c3 >> kWeightBits);
+#endif
+}
+
+// A weighted pixel, its weights' sum taken out, back in the format.
+Uint32 unweighed(const std::uint32_t* sum, const Layout& l) {
+  const std::uint32_t a = sum[3] >> kWeightBits;
   if (a < 128) return 0;  // rounds to fully transparent
+  const std::uint32_t v0 = sum[0] >> kWeightBits, v1 = sum[1] >> kWeightBits, v2 = sum[2] >> kWeightBits;
   Uint32 r, g, b;
   if (a == 65025) {
-    r = (v[0] + 127) / 255, g = (v[1] + 127) / 255, b = (v[2] + 127) / 255;
+    r = (v0 + 127) / 255, g = (v1 + 127) / 255, b = (v2 + 127) / 255;
   } else {
-    r = std::min<std::uint32_t>(255, (v[0] * 255 + a / 2) / a);
-    g = std::min<std::uint32_t>(255, (v[1] * 255 + a / 2) / a);
-    b = std::min<std::uint32_t>(255, (v[2] * 255 + a / 2) / a);
+    const float k = 255.0f / static_cast<float>(a);
+    r = std::min(255u, static_cast<Uint32>(static_cast<float>(v0) * k + 0.5f));
+    g = std::min(255u, static_cast<Uint32>(static_cast<float>(v1) * k + 0.5f));
+    b = std::min(255u, static_cast<Uint32>(static_cast<float>(v2) * k + 0.5f));
   }
   const Uint32 alpha = l.alpha ? ((a + 127) / 255) << l.aShift : 0;
   return (r << l.rShift) | (g << l.gShift) | (b << l.bShift) | alpha;
+}
+
+// Output rows [rowFrom, rowTo) of the copy.
+void filterRows(SDL_Surface* src, const SDL_Rect& rect, SDL_Surface* out, const Taps& across, const Taps& down, int rowFrom,
+                int rowTo) {
+  const Layout layout(src->format);
+  const int w = out->w;
+  const std::size_t n = static_cast<std::size_t>(w) * 4;
+  // Each source row filtered across once it is first needed, and let go once the output rows have passed it.
+  std::vector<std::vector<std::uint16_t>> rows(static_cast<std::size_t>(rect.h));
+  std::vector<std::uint16_t> weighed(static_cast<std::size_t>(rect.w) * 4);
+  std::vector<std::uint32_t> sum(n);
+  int released = 0;
+  auto rowAcross = [&](int k) -> const std::uint16_t* {
+    std::vector<std::uint16_t>& row = rows[static_cast<std::size_t>(k)];
+    if (!row.empty()) return row.data();
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (rect.y + k) * src->pitch) + rect.x;
+    weighRow(in, rect.w, layout, weighed.data());
+    row.resize(n);
+    for (int i = 0; i < w; ++i) {
+      const Taps::Output& o = across.outputs[static_cast<std::size_t>(i)];
+      pixelAcross(&weighed[static_cast<std::size_t>(o.first) * 4], &across.weights[static_cast<std::size_t>(o.weightsAt)],
+                  o.count, &row[static_cast<std::size_t>(i) * 4]);
+    }
+    return row.data();
+  };
+  for (int j = rowFrom; j < rowTo; ++j) {
+    const Taps::Output& o = down.outputs[static_cast<std::size_t>(j)];
+    for (; released < o.first; ++released) std::vector<std::uint16_t>().swap(rows[static_cast<std::size_t>(released)]);
+    for (int t = 0; t < o.count; ++t)
+      accumulate(rowAcross(o.first + t), down.weights[static_cast<std::size_t>(o.weightsAt + t)], sum.data(), n, t == 0);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
+    for (int i = 0; i < w; ++i) dst[i] = unweighed(&sum[static_cast<std::size_t>(i) * 4], layout);
+  }
 }
 
 }  // namespace
@@ -120,55 +206,16 @@ SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int 
     src = own;
   }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
-  if (!out) {
-    if (own) SDL_FreeSurface(own);
-    return nullptr;
-  }
-  const Layout layout(src->format);
-  const Taps across = tapsFor(rect.w, w), down = tapsFor(rect.h, h);
-  // Each source row filtered across once it is first needed, and let go once every output row below has passed it.
-  std::vector<std::vector<std::uint16_t>> rows(static_cast<std::size_t>(rect.h));
-  std::vector<std::uint16_t> weighed(static_cast<std::size_t>(rect.w) * 4);
-  std::vector<std::uint32_t> sum(static_cast<std::size_t>(w) * 4);
-  int released = 0;
-  auto rowAcross = [&](int k) -> const std::vector<std::uint16_t>& {
-    std::vector<std::uint16_t>& row = rows[static_cast<std::size_t>(k)];
-    if (!row.empty()) return row;
-    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (rect.y + k) * src->pitch) + rect.x;
-    weighRow(in, rect.w, layout, weighed.data());
-    row.resize(static_cast<std::size_t>(w) * 4);
-    for (int i = 0; i < w; ++i) {
-      const Taps::Output& o = across.outputs[static_cast<std::size_t>(i)];
-      const std::int32_t* wt = &across.weights[static_cast<std::size_t>(o.weightsAt)];
-      const std::uint16_t* p = &weighed[static_cast<std::size_t>(o.first) * 4];
-      std::uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-      for (int t = 0; t < o.count; ++t, p += 4) {
-        const auto k2 = static_cast<std::uint32_t>(wt[t]);
-        c0 += k2 * p[0], c1 += k2 * p[1], c2 += k2 * p[2], c3 += k2 * p[3];
-      }
-      std::uint16_t* q = &row[static_cast<std::size_t>(i) * 4];
-      q[0] = static_cast<std::uint16_t>((c0 + kHalf) >> kWeightBits);
-      q[1] = static_cast<std::uint16_t>((c1 + kHalf) >> kWeightBits);
-      q[2] = static_cast<std::uint16_t>((c2 + kHalf) >> kWeightBits);
-      q[3] = static_cast<std::uint16_t>((c3 + kHalf) >> kWeightBits);
-    }
-    return row;
-  };
-  for (int j = 0; j < h; ++j) {
-    const Taps::Output& o = down.outputs[static_cast<std::size_t>(j)];
-    for (; released < o.first; ++released) std::vector<std::uint16_t>().swap(rows[static_cast<std::size_t>(released)]);
-    std::fill(sum.begin(), sum.end(), 0u);
-    for (int t = 0; t < o.count; ++t) {
-      const auto k2 = static_cast<std::uint32_t>(down.weights[static_cast<std::size_t>(o.weightsAt + t)]);
-      const std::vector<std::uint16_t>& row = rowAcross(o.first + t);
-      for (std::size_t c = 0; c < sum.size(); ++c) sum[c] += k2 * row[c];
-    }
-    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
-    for (int i = 0; i < w; ++i) {
-      std::uint32_t* v = &sum[static_cast<std::size_t>(i) * 4];
-      for (int c = 0; c < 4; ++c) v[c] = (v[c] + kHalf) >> kWeightBits;
-      dst[i] = unweighed(v, layout);
-    }
+  if (out) {
+    const Taps across = tapsFor(rect.w, w), down = tapsFor(rect.h, h);
+    const int bands = std::clamp(static_cast<int>(static_cast<long long>(w) * h / kBandPixels), 1,
+                                 static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)));
+    std::vector<std::thread> workers;
+    for (int b = 1; b < bands; ++b)
+      workers.emplace_back(filterRows, src, std::cref(rect), out, std::cref(across), std::cref(down), h * b / bands,
+                           h * (b + 1) / bands);
+    filterRows(src, rect, out, across, down, 0, h / bands);
+    for (std::thread& t : workers) t.join();
   }
   if (own) SDL_FreeSurface(own);
   return out;

@@ -69,12 +69,12 @@ const Texture& sharpest(const Texture& tex, TexturePart part, double drawnW, dou
   return twin ? *twin : tex;
 }
 
-// A filtered copy made for one draw and its texture on the renderer, both gone with it.
+// A filtered copy made for one draw, and its texture on the renderer when one is given; both gone with it.
 struct FreshCopy {
   SDL_Surface* surface = nullptr;
   SDL_Texture* texture = nullptr;
   FreshCopy(SDL_Renderer* sdl, const Texture& t, const SDL_Rect& s, int w, int h) : surface(filteredCopy(t.surface(), s, w, h)) {
-    texture = surface ? SDL_CreateTextureFromSurface(sdl, surface) : nullptr;
+    texture = surface && sdl ? SDL_CreateTextureFromSurface(sdl, surface) : nullptr;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   ~FreshCopy() {
@@ -90,8 +90,9 @@ constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget) : sdl_(sdl) {
-  if (!softwareTarget || !sdl) return;
+  if (!softwareTarget || !sdl || softwareTarget->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   copier_ = std::make_unique<SoftwareCopier>(softwareTarget);
+  out_ = copier_.get();
   const std::size_t frameBytes = static_cast<std::size_t>(softwareTarget->pitch) * softwareTarget->h;
   copies_ = std::make_unique<ScaledCopies>(std::max(kLeastCopyBytes, kCopyFrames * frameBytes));
 }
@@ -148,7 +149,10 @@ void Renderer::fillRect(const Affine& m, double x, double y, double w, double h,
     clearPending_ = false;
   else
     flushClear();
-  if (drawsInSoftware() && copier_->fill(r, k, clip)) return;
+  if (drawsInSoftware()) {
+    out_->fill(r, k, clip);
+    return;
+  }
   SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, k.a);
   SDL_RenderFillRect(sdl_, &r);
 }
@@ -179,8 +183,8 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
   const SDL_Rect s = sourceRect(t, part);
   if (s.w <= 0 || s.h <= 0) return;
   if (!flat) {
-    drawThroughTriangles(m, image, cut, t, s, std::max(1, static_cast<int>(std::lround(drawnW))),
-                         std::max(1, static_cast<int>(std::lround(drawnH))), mod);
+    drawTransformed(m, image, cut, t, s, std::max(1, static_cast<int>(std::lround(drawnW))),
+                    std::max(1, static_cast<int>(std::lround(drawnH))), mod);
     return;
   }
   SDL_Rect c = snappedBox(m, cut);
@@ -229,50 +233,62 @@ void Renderer::copyToFrame(const Texture& t, const SDL_Rect& s, const SDL_Rect& 
   copier_->copy(copy ? copy->surface : t.surface(), runs, from, c.x, c.y, k, clip);
 }
 
-void Renderer::drawThroughTriangles(const Affine& m, LocalBox image, LocalBox c, const Texture& t, const SDL_Rect& s, int w,
-                                    int h, Color mod) {
+void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, const Texture& t, const SDL_Rect& s, int w, int h,
+                               Color mod) {
+  const SDL_Color k = toSdl(mod);
+  if (!copier_) {  // a GPU filters as it draws
+    const TexturePart whole{static_cast<double>(s.x) / t.pixelWidth, static_cast<double>(s.y) / t.pixelHeight,
+                            static_cast<double>(s.x + s.w) / t.pixelWidth, static_cast<double>(s.y + s.h) / t.pixelHeight};
+    auto u = [&](double x) { return whole.u0 + (x - image.x0) / (image.x1 - image.x0) * (whole.u1 - whole.u0); };
+    auto v = [&](double y) { return whole.v0 + (y - image.y0) / (image.y1 - image.y0) * (whole.v1 - whole.v0); };
+    const SDL_Vertex q[4] = {vertex(m, c.x0, c.y0, k, u(c.x0), v(c.y0)), vertex(m, c.x1, c.y0, k, u(c.x1), v(c.y0)),
+                             vertex(m, c.x1, c.y1, k, u(c.x1), v(c.y1)), vertex(m, c.x0, c.y1, k, u(c.x0), v(c.y1))};
+    geometry(t.pixels(), q, 4, kQuad, 6);
+    return;
+  }
+  // The pixels at the drawn size: the source's own, or its filtered copy.
   std::unique_ptr<FreshCopy> fresh;
-  SDL_Texture* pixels = nullptr;
-  // Where the whole image lies in `pixels`, in fractions of it.
-  TexturePart whole{0, 0, 1, 1};
-  if (!copier_ || (w == s.w && h == s.h)) {
-    pixels = t.pixels();
-    whole = {static_cast<double>(s.x) / t.pixelWidth, static_cast<double>(s.y) / t.pixelHeight,
-             static_cast<double>(s.x + s.w) / t.pixelWidth, static_cast<double>(s.y + s.h) / t.pixelHeight};
+  SDL_Surface* pixels = nullptr;
+  SDL_Rect area = s;
+  if (w == s.w && h == s.h && t.surface()->format->BytesPerPixel == 4) {
+    pixels = t.surface();
   } else if (reference_) {
-    fresh = std::make_unique<FreshCopy>(sdl_, t, s, w, h);
-    pixels = fresh->texture;
-  } else if (ScaledCopy* copy = copies_->get(t, s, w, h)) {
-    pixels = copies_->textureOf(*copy, sdl_);
+    fresh = std::make_unique<FreshCopy>(nullptr, t, s, w, h);
+    pixels = fresh->surface;
+    area = {0, 0, w, h};
+  } else if (const ScaledCopy* copy = copies_->get(t, s, w, h)) {
+    pixels = copy->surface;
+    area = {0, 0, w, h};
   }
   if (!pixels) return;
-  auto u = [&](double x) { return whole.u0 + (x - image.x0) / (image.x1 - image.x0) * (whole.u1 - whole.u0); };
-  auto v = [&](double y) { return whole.v0 + (y - image.y0) / (image.y1 - image.y0) * (whole.v1 - whole.v0); };
-  const SDL_Color k = toSdl(mod);
-  SDL_Vertex q[4] = {vertex(m, c.x0, c.y0, k, u(c.x0), v(c.y0)), vertex(m, c.x1, c.y0, k, u(c.x1), v(c.y0)),
-                     vertex(m, c.x1, c.y1, k, u(c.x1), v(c.y1)), vertex(m, c.x0, c.y1, k, u(c.x0), v(c.y1))};
-  for (SDL_Vertex& p : q) p.position.x -= layerX_, p.position.y -= layerY_;
-  if (inLayer_) SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_NONE);
-  geometry(pixels, q, 4, kQuad, 6);
-  if (inLayer_) SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_BLEND);
+  // From the target's pixels back to the source's.
+  const Affine toSource = Affine::translate(area.x, area.y) *
+                          Affine::scale(area.w / (image.x1 - image.x0), area.h / (image.y1 - image.y0)) *
+                          Affine::translate(-image.x0, -image.y0) * m.inverse();
+  const Point quad[4] = {m.apply({c.x0, c.y0}), m.apply({c.x1, c.y0}), m.apply({c.x1, c.y1}), m.apply({c.x0, c.y1})};
+  SDL_Rect storage;
+  flushClear();
+  out_->mapImage(pixels, area, toSource, quad, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
 }
 
 void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c) {
   if (pts.size() < 3 || c.a <= 0) return;
   const SDL_Color k = toSdl(c);
+  if (copier_) {
+    std::vector<Point> onFrame;
+    onFrame.reserve(pts.size());
+    for (const Point& p : pts) onFrame.push_back(m.apply(p));
+    SDL_Rect storage;
+    flushClear();
+    out_->fillPolygon(onFrame, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
+    return;
+  }
   std::vector<SDL_Vertex> v;
   v.reserve(pts.size());
-  for (const Point& p : pts) {
-    v.push_back(vertex(m, p.x, p.y, k));
-    v.back().position.x -= layerX_, v.back().position.y -= layerY_;
-  }
+  for (const Point& p : pts) v.push_back(vertex(m, p.x, p.y, k));
   std::vector<int> idx;
   for (std::size_t i = 1; i + 1 < pts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
-  // Blending an opaque colour writes it as it is, and spares SDL a scratch surface for every triangle.
-  const bool plain = (k.a == 255 && drawsInSoftware()) || inLayer_;
-  if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-  if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::strokeRect(const Affine& m, double x, double y, double w, double h, double s, Color c) {
@@ -319,7 +335,7 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-  if (clips_.empty() || inLayer_) {
+  if (clips_.empty()) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     return;
   }
@@ -337,31 +353,16 @@ std::pair<int, int> Renderer::targetSize() const {
 std::size_t Renderer::scaledCopyBytes() const { return copies_ ? copies_->bytes() : 0; }
 
 SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function<void()>& draw) {
+  if (!copier_) return nullptr;
   flushClear();
-  SDL_Texture* const frame = SDL_GetRenderTarget(sdl_);  // a window's canvas, or none
-  SDL_Texture* layer = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  SDL_Surface* pixels = layer ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-  if (pixels && SDL_SetRenderTarget(sdl_, layer) == 0) {
-    inLayer_ = true;
-    layerX_ = x;
-    layerY_ = y;
-    applyClip();
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderClear(sdl_);
-    draw();
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) != 0) {
-      SDL_FreeSurface(pixels);
-      pixels = nullptr;
-    }
-    inLayer_ = false;
-    layerX_ = layerY_ = 0;
-    SDL_SetRenderTarget(sdl_, frame);
-    applyClip();
-  } else if (pixels) {
-    SDL_FreeSurface(pixels);
-    pixels = nullptr;
-  }
-  if (layer) SDL_DestroyTexture(layer);
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);  // transparent
+  if (!pixels) return nullptr;
+  SoftwareCopier layer(pixels, x, y);
+  out_ = &layer;
+  inLayer_ = true;
+  draw();
+  inLayer_ = false;
+  out_ = copier_.get();
   return pixels;
 }
 

@@ -80,8 +80,8 @@ public:
   // What the kept filtered copies hold.
   std::size_t scaledCopyBytes() const;
 
-  // Draws `draw` into an off-screen layer, unblended (what is drawn last is what stays), at the frame's positions
-  // less (x, y): the layer's w × h pixels, ARGB8888, transparent where nothing was drawn. Null if none can be made.
+  // Draws `draw` into an off-screen layer of software drawing, unblended (what is drawn last is what stays): the
+  // w × h pixels of the frame from (x, y), ARGB8888, transparent where nothing was drawn. Null if none can be made.
   SDL_Surface* drawLayer(int x, int y, int w, int h, const std::function<void()>& draw);
   // A layer onto the frame, 1:1 and blended, its corner at (x, y).
   void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
@@ -90,15 +90,16 @@ private:
   void drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod);
   // An unrotated image on a software target: `s` of `tex` drawn onto the frame's `d`, of which the part `c`.
   void copyToFrame(const Texture& tex, const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect& c, Color mod);
-  // Any other image through triangles: `s` of `tex` drawn at w × h pixels onto the corners of the cut `c` of `image`.
-  void drawThroughTriangles(const Affine& m, LocalBox image, LocalBox c, const Texture& tex, const SDL_Rect& s, int w,
-                            int h, Color mod);
+  // Any other image: `s` of `tex`, at w × h pixels, onto where the cut `c` of `image` lies.
+  void drawTransformed(const Affine& m, LocalBox image, LocalBox c, const Texture& tex, const SDL_Rect& s, int w, int h,
+                       Color mod);
   const SDL_Rect* clipRect(SDL_Rect& storage) const;
   void flushClear();
   void applyClip();
   void geometry(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices, int indexCount);
   SDL_Renderer* sdl_;
-  std::unique_ptr<SoftwareCopier> copier_;
+  std::unique_ptr<SoftwareCopier> copier_;  // the frame's
+  SoftwareCopier* out_ = nullptr;            // the frame's, or a layer's while it is drawn
   std::unique_ptr<ScaledCopies> copies_;
   bool reference_ = false;
   bool clearPending_ = false;
@@ -108,7 +109,6 @@ private:
   };
   std::vector<ClipRect> clips_;
   bool inLayer_ = false;
-  int layerX_ = 0, layerY_ = 0;
 };
 
 }  // namespace engine

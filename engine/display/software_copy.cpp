@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include "engine/display/spans.hpp"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -162,6 +166,33 @@ void blendFill(Uint32* out, int n, const SDL_Color& c) {
   }
 }
 
+// A row of pixels of format `f` onto ARGB8888 ones as a blended copy writes them: opaque ones copied, transparent
+// ones left out, the rest blended.
+void blendRow(const SDL_PixelFormat* f, const SDL_Color& mod, const Uint32* in, Uint32* out, int n) {
+  const Channels c{f};
+  if (!opaqueWhite(mod)) {
+    const ModulatedBlend blend{c, (mod.r & mod.g & mod.b) != 255, mod.a != 255, mod.r, mod.g, mod.b, mod.a};
+    for (int i = 0; i < n; ++i) out[i] = blend(in[i], out[i]);
+    return;
+  }
+  const ModulatedBlend blend{c, false, false, 255, 255, 255, 255};
+  for (int i = 0; i < n; ++i) {
+    const Uint32 a = c.a(in[i]);
+    if (a == 255)
+      out[i] = c.opaque(in[i]);
+    else if (a != 0)
+      out[i] = blend(in[i], out[i]);
+  }
+}
+
+// A row of pixels of format `f`, modulated, written as they are in ARGB8888.
+void writeRow(const SDL_PixelFormat* f, const SDL_Color& mod, const Uint32* in, Uint32* out, int n) {
+  const Channels c{f};
+  for (int i = 0; i < n; ++i)
+    out[i] = ((c.a(in[i]) * mod.a / 255) << 24) | ((c.r(in[i]) * mod.r / 255) << 16) | ((c.g(in[i]) * mod.g / 255) << 8) |
+             (c.b(in[i]) * mod.b / 255);
+}
+
 // The part of a 1:1 copy from (sx, sy) onto `dst` that lies on the target and inside the clip; false for none.
 bool cut(SDL_Surface* target, const SDL_Rect* clip, SDL_Rect& from, SDL_Rect& dst) {
   SDL_Rect area{0, 0, target->w, target->h};
@@ -173,6 +204,9 @@ bool cut(SDL_Surface* target, const SDL_Rect* clip, SDL_Rect& from, SDL_Rect& ds
   dst = shown;
   return true;
 }
+
+
+Uint32* rowOf(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
 }  // namespace
 
@@ -204,9 +238,19 @@ bool SoftwareCopier::blit1to1(SDL_Surface* src, const PixelRuns& runs, SDL_Rect 
   return true;
 }
 
+PixelBox SoftwareCopier::drawable(const SDL_Rect* clip) const {
+  SDL_Rect area{originX_, originY_, target_->w, target_->h};
+  if (clip && !SDL_IntersectRect(&area, clip, &area)) return {};
+  return {area.x, area.y, area.w, area.h};
+}
+
+std::uint32_t* SoftwareCopier::at(int x, int y) const { return rowOf(target_, y - originY_) + (x - originX_); }
+
 void SoftwareCopier::copy(SDL_Surface* src, const PixelRuns& runs, SDL_Rect from, int x, int y, const SDL_Color& mod,
                           const SDL_Rect* clip) {
-  SDL_Rect dst{x, y, from.w, from.h};
+  SDL_Rect dst{x - originX_, y - originY_, from.w, from.h};
+  SDL_Rect shifted;
+  if (clip) shifted = {clip->x - originX_, clip->y - originY_, clip->w, clip->h}, clip = &shifted;
   if (blit1to1(src, runs, from, dst, mod, clip)) return;
   SDL_SetClipRect(target_, clip);
   // Blending an opaque pixel writes it as it is.
@@ -214,18 +258,47 @@ void SoftwareCopier::copy(SDL_Surface* src, const PixelRuns& runs, SDL_Rect from
   SDL_BlitSurface(src, &from, target_, &dst);
 }
 
-bool SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) {
-  if (target_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-  SDL_Rect area{0, 0, target_->w, target_->h};
-  if ((clip && !SDL_IntersectRect(&area, clip, &area)) || !SDL_IntersectRect(&r, &area, &r)) return true;
-  if (c.a == 255) {
-    SDL_SetClipRect(target_, nullptr);
-    SDL_FillRect(target_, &r, SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255));
-    return true;
+void SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) {
+  const PixelBox b = drawable(clip);
+  const SDL_Rect area{b.x, b.y, b.w, b.h};
+  if (b.empty() || !SDL_IntersectRect(&r, &area, &r)) return;
+  for (int j = 0; j < r.h; ++j) {
+    if (c.a == 255)
+      std::fill_n(at(r.x, r.y + j), r.w, 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b);
+    else
+      blendFill(at(r.x, r.y + j), r.w, c);
   }
-  for (int j = 0; j < r.h; ++j)
-    blendFill(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + (r.y + j) * target_->pitch) + r.x, r.w, c);
-  return true;
+}
+
+void SoftwareCopier::fillPolygon(std::span<const Point> polygon, const SDL_Color& c, const SDL_Rect* clip, bool blend) {
+  const Uint32 colour = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+  forEachSpan(polygon, drawable(clip), [&](int y, int x0, int x1) {
+    Uint32* out = at(x0, y);
+    if (blend && c.a != 255)
+      blendFill(out, x1 - x0, c);
+    else
+      std::fill_n(out, x1 - x0, colour);
+  });
+}
+
+void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affine& toSource, std::span<const Point> polygon,
+                              const SDL_Color& mod, const SDL_Rect* clip, bool blend) {
+  if (area.w <= 0 || area.h <= 0) return;
+  std::vector<Uint32> texels;
+  forEachSpan(polygon, drawable(clip), [&](int y, int x0, int x1) {
+    texels.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+      const Point p = toSource.apply({x + 0.5, y + 0.5});
+      const int sx = std::clamp(static_cast<int>(std::floor(p.x)), area.x, area.x + area.w - 1);
+      const int sy = std::clamp(static_cast<int>(std::floor(p.y)), area.y, area.y + area.h - 1);
+      texels[static_cast<std::size_t>(x - x0)] = rowOf(src, sy)[sx];
+    }
+    Uint32* out = at(x0, y);
+    if (blend)
+      blendRow(src->format, mod, texels.data(), out, x1 - x0);
+    else
+      writeRow(src->format, mod, texels.data(), out, x1 - x0);
+  });
 }
 
 }  // namespace engine
