@@ -194,7 +194,7 @@ void filterRows(SDL_Surface* src, const SDL_Rect& rect, SDL_Surface* out, const 
 
 }  // namespace
 
-SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int h) {
+SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int h, bool oneThread) {
   if (!source || w <= 0 || h <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
       rect.x + rect.w > source->w || rect.y + rect.h > source->h)
     return nullptr;
@@ -208,8 +208,9 @@ SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int 
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
   if (out) {
     const Taps across = tapsFor(rect.w, w), down = tapsFor(rect.h, h);
-    const int bands = std::clamp(static_cast<int>(static_cast<long long>(w) * h / kBandPixels), 1,
-                                 static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)));
+    const int bands = oneThread ? 1
+                                : std::clamp(static_cast<int>(static_cast<long long>(w) * h / kBandPixels), 1,
+                                             static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)));
     std::vector<std::thread> workers;
     for (int b = 1; b < bands; ++b)
       workers.emplace_back(filterRows, src, std::cref(rect), out, std::cref(across), std::cref(down), h * b / bands,

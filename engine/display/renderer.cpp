@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/display/filtered_scale.hpp"
 #include "engine/display/scaled_copies.hpp"
@@ -167,6 +168,34 @@ void Renderer::drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, con
   drawImage(m, image, {0, 0, 1, 1}, cut, tex, mod);
 }
 
+namespace {
+
+// How an image is drawn: unrotated on whole pixels (`flat`, onto `box`) or through a map, from the `source` pixels
+// of the texture `from` (the image's own or its twin's), at w × h pixels. None when nothing shows.
+struct Drawn {
+  bool flat;
+  SDL_Rect box;
+  const Texture* from;
+  SDL_Rect source;
+  int w, h;
+};
+
+std::optional<Drawn> drawnAs(const Affine& m, LocalBox image, TexturePart part, const Texture& tex, bool inLayer) {
+  Drawn d;
+  d.flat = unrotated(m) && !inLayer;
+  d.box = d.flat ? snappedBox(m, image) : SDL_Rect{};
+  const double w = d.flat ? d.box.w : std::hypot(m.a, m.b) * (image.x1 - image.x0);
+  const double h = d.flat ? d.box.h : std::hypot(m.c, m.d) * (image.y1 - image.y0);
+  d.from = &sharpest(tex, part, w, h);
+  d.source = sourceRect(*d.from, part);
+  d.w = std::max(1, static_cast<int>(std::lround(w)));
+  d.h = std::max(1, static_cast<int>(std::lround(h)));
+  if (d.source.w <= 0 || d.source.h <= 0 || (d.flat && (d.box.w <= 0 || d.box.h <= 0))) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
 void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod) {
   if (mod.a <= 0 || image.x1 <= image.x0 || image.y1 <= image.y0) return;
   cut = {std::max(cut.x0, image.x0), std::max(cut.y0, image.y0), std::min(cut.x1, image.x1), std::min(cut.y1, image.y1)};
@@ -175,33 +204,37 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
     fillRect(m, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0, Color{1, 0, 1, mod.a});
     return;
   }
-  const bool flat = unrotated(m) && !inLayer_;
-  const SDL_Rect d = flat ? snappedBox(m, image) : SDL_Rect{};
-  const double drawnW = flat ? d.w : std::hypot(m.a, m.b) * (image.x1 - image.x0);
-  const double drawnH = flat ? d.h : std::hypot(m.c, m.d) * (image.y1 - image.y0);
-  const Texture& t = sharpest(tex, part, drawnW, drawnH);
-  const SDL_Rect s = sourceRect(t, part);
-  if (s.w <= 0 || s.h <= 0) return;
-  if (!flat) {
-    drawTransformed(m, image, cut, t, s, std::max(1, static_cast<int>(std::lround(drawnW))),
-                    std::max(1, static_cast<int>(std::lround(drawnH))), mod);
+  const std::optional<Drawn> d = drawnAs(m, image, part, tex, inLayer_);
+  if (!d) return;
+  const Texture& t = *d->from;
+  const SDL_Rect& s = d->source;
+  if (!d->flat) {
+    drawTransformed(m, image, cut, t, s, d->w, d->h, mod);
     return;
   }
   SDL_Rect c = snappedBox(m, cut);
-  if (d.w <= 0 || d.h <= 0 || !SDL_IntersectRect(&c, &d, &c)) return;
+  if (!SDL_IntersectRect(&c, &d->box, &c)) return;
   if (copier_) {
-    copyToFrame(t, s, d, c, mod);
+    copyToFrame(t, s, d->box, c, mod);
     return;
   }
   // A GPU filters as it draws.
+  const SDL_Rect& b = d->box;
   const SDL_Color k = toSdl(mod);
-  auto u = [&](int px) { return static_cast<float>((s.x + static_cast<double>(px - d.x) * s.w / d.w) / t.pixelWidth); };
-  auto v = [&](int py) { return static_cast<float>((s.y + static_cast<double>(py - d.y) * s.h / d.h) / t.pixelHeight); };
+  auto u = [&](int px) { return static_cast<float>((s.x + static_cast<double>(px - b.x) * s.w / b.w) / t.pixelWidth); };
+  auto v = [&](int py) { return static_cast<float>((s.y + static_cast<double>(py - b.y) * s.h / b.h) / t.pixelHeight); };
   const auto x0 = static_cast<float>(c.x), y0 = static_cast<float>(c.y);
   const auto x1 = static_cast<float>(c.x + c.w), y1 = static_cast<float>(c.y + c.h);
   const SDL_Vertex q[4] = {{{x0, y0}, k, {u(c.x), v(c.y)}}, {{x1, y0}, k, {u(c.x + c.w), v(c.y)}},
                            {{x1, y1}, k, {u(c.x + c.w), v(c.y + c.h)}}, {{x0, y1}, k, {u(c.x), v(c.y + c.h)}}};
   geometry(t.pixels(), q, 4, kQuad, 6);
+}
+
+void Renderer::prepareTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0,
+                              double v0, double u1, double v1) {
+  if (!drawsInSoftware() || tex.placeholder || w <= 0 || h <= 0 || !tex.surface()) return;
+  if (const std::optional<Drawn> d = drawnAs(m, {x, y, x + w, y + h}, {u0, v0, u1, v1}, tex, inLayer_))
+    if (d->w != d->source.w || d->h != d->source.h) copies_->prepare(*d->from, d->source, d->w, d->h);
 }
 
 void Renderer::copyToFrame(const Texture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect& c, Color mod) {

@@ -64,6 +64,9 @@ public:
   // Draws the texture's pixel rectangle (u0, v0)–(u1, v1) (fractions of the texture) onto the local rectangle.
   void drawTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0, double v0,
                    double u1, double v1, Color mod);
+  // What drawTexture with these would draw scaled, made ready on another thread: an animation's coming frames.
+  void prepareTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0, double v0,
+                      double u1, double v1);
   // Draws the whole texture onto the local rectangle `image`, of which only the part inside `cut`: a copy of a
   // repeating fill cut at the fill's edge, filtered as the whole copy is.
   void drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, const Texture& tex, Color mod);

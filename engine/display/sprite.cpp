@@ -67,14 +67,29 @@ void Sprite::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   if (a <= 0) return;
   const auto& frames = sheet_->data().frames;
   if (frame_ < 1 || frame_ > static_cast<int>(frames.size())) return;
-  const SheetFrame& f = frames[frame_ - 1];
+  const Affine m = p * localTransform();
+  drawFrame(r, m, frame_, Color{1, 1, 1, a});
+  if (!playing_) return;
+  // The next frames of the sequence are made ready while this one shows.
+  const Sequence& s = sequences_[current_];
+  for (int k = 1; k <= kFramesAhead && k < s.count; ++k) {
+    const int next = s.start + (frame_ - s.start + k) % s.count;
+    if (next >= 1 && next <= static_cast<int>(frames.size())) drawFrame(r, m, next, std::nullopt);
+  }
+}
+
+void Sprite::drawFrame(Renderer& r, const Affine& m, int frame, std::optional<Color> mod) const {
+  const SheetFrame& f = sheet_->data().frames[static_cast<std::size_t>(frame - 1)];
   const Texture& tex = sheet_->texture();
   // The untrimmed box fills the sprite's size; the trimmed rectangle sits at its offset inside it.
   const double sx = width() / f.boxWidth(), sy = height() / f.boxHeight();
   const double ox = f.trimmed ? f.offsetX : 0, oy = f.trimmed ? f.offsetY : 0;
   const double sw = sheet_->data().sheetWidth, sh = sheet_->data().sheetHeight;
-  r.drawTexture(p * localTransform(), ox * sx, oy * sy, f.width * sx, f.height * sy, tex, f.x / sw, f.y / sh,
-                (f.x + f.width) / sw, (f.y + f.height) / sh, Color{1, 1, 1, a});
+  const double u0 = f.x / sw, v0 = f.y / sh, u1 = (f.x + f.width) / sw, v1 = (f.y + f.height) / sh;
+  if (mod)
+    r.drawTexture(m, ox * sx, oy * sy, f.width * sx, f.height * sy, tex, u0, v0, u1, v1, *mod);
+  else
+    r.prepareTexture(m, ox * sx, oy * sy, f.width * sx, f.height * sy, tex, u0, v0, u1, v1);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,11 @@ public:
   void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
 
 private:
+  // Frames of the sequence made ready ahead of the one shown.
+  static constexpr int kFramesAhead = 3;
   Sprite() = default;
+  // A frame drawn with `mod`, or without one made ready to be drawn.
+  void drawFrame(Renderer& r, const Affine& m, int frame, std::optional<Color> mod) const;
   std::shared_ptr<ImageSheet> sheet_;
   std::vector<Sequence> sequences_;
   std::size_t current_ = 0;

@@ -25,7 +25,7 @@ ReadyPixels readyPixels(SDL_Surface* decoded, bool forSoftware, bool turned = fa
 // For a software target the pixels stay in memory, in the format the software renderer would give its texture,
 // and drawing copies from them; a texture on the renderer is made from them the first time a draw needs one.
 // A GPU renderer gets the texture at once and keeps no copy.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
   Texture();
   ~Texture();

@@ -58,7 +58,8 @@ std::pair<int, int> DrawTarget::fittedToDesktop(int width, int height) {
 }
 
 bool DrawTarget::makeFrame(int width, int height) {
-  frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  ownPixels_.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+  frame_ = SDL_CreateRGBSurfaceWithFormatFrom(ownPixels_.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
   name_ = "software";
   return renderer_ != nullptr;
@@ -139,16 +140,38 @@ void DrawTarget::present() {
     SDL_SetRenderTarget(renderer_, canvas_);
     return;
   }
+  // Drawn in the window's pixels: they only need showing, unless the window was resized since, which SDL tells by
+  // refusing; its old pixels last until the window's surface is next asked for.
+  if (inWindow_ && SDL_UpdateWindowSurface(window_) == 0) return;
+  if (inWindow_) drawInOwnPixels();
   SDL_Surface* shown = SDL_GetWindowSurface(window_);  // made anew by SDL after a resize
   if (!shown) return;
-  SDL_Rect place = placeInWindow(shown->w, shown->h);
-  if (place.w == shown->w && place.h == shown->h) {
-    SDL_BlitSurface(frame_, nullptr, shown, &place);
+  if (fitsInto(shown)) {
+    drawInto(shown);
   } else {  // black bars round the scaled frame
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    SDL_Rect place = placeInWindow(shown->w, shown->h);
     SDL_BlitScaled(frame_, nullptr, shown, &place);
   }
   SDL_UpdateWindowSurface(window_);
+}
+
+bool DrawTarget::fitsInto(const SDL_Surface* shown) const {
+  const SDL_PixelFormat* f = shown->format;
+  return shown->w == frame_->w && shown->h == frame_->h && shown->pitch == frame_->pitch && f->BytesPerPixel == 4 &&
+         f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
+}
+
+void DrawTarget::drawInto(SDL_Surface* shown) {
+  std::memcpy(shown->pixels, frame_->pixels, static_cast<std::size_t>(frame_->pitch) * frame_->h);
+  frame_->pixels = shown->pixels;  // the renderer draws through the frame surface, wherever its pixels lie
+  inWindow_ = true;
+}
+
+void DrawTarget::drawInOwnPixels() {
+  std::memcpy(ownPixels_.data(), frame_->pixels, static_cast<std::size_t>(frame_->pitch) * frame_->h);
+  frame_->pixels = ownPixels_.data();
+  inWindow_ = false;
 }
 
 SDL_Rect DrawTarget::placeInWindow(int windowWidth, int windowHeight) const {

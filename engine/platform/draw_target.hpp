@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/display/transform.hpp"
 
@@ -18,7 +20,8 @@ namespace engine {
 // software renderer draws into a frame surface of ours, which a present copies to the window; with a GPU, the
 // window's own accelerated renderer. SDL_RENDER_DRIVER, when set, picks the window's renderer instead.
 // The frame keeps the size it was made with: a window the player resizes shows it scaled to fit, centred,
-// with black bars. A GPU renderer draws into a canvas texture of the frame's size for that.
+// with black bars. A GPU renderer draws into a canvas texture of the frame's size for that. While the window is
+// the frame's size, software drawing goes straight into the window's own pixels, and a present only shows them.
 class DrawTarget {
 public:
   // The largest size of the same shape that fits the desktop's usable area; the size itself when it fits or
@@ -46,11 +49,18 @@ public:
 private:
   DrawTarget() = default;
   bool makeFrame(int width, int height);
+  // Whether the frame can be drawn in these pixels of the window: same size, same layout of a pixel.
+  bool fitsInto(const SDL_Surface* shown) const;
+  // The frame's drawing moved between its own pixels and the window's, its picture kept.
+  void drawInto(SDL_Surface* shown);
+  void drawInOwnPixels();
   // Where the frame lies in a window of this size.
   SDL_Rect placeInWindow(int windowWidth, int windowHeight) const;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* frame_ = nullptr;
+  std::vector<std::uint32_t> ownPixels_;
+  bool inWindow_ = false;  // the frame's pixels are the window's
   SDL_Texture* canvas_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   std::string name_;

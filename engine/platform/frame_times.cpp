@@ -34,7 +34,7 @@ void FrameTimes::frameEnded(double gameMs) {
     work_.push_back(static_cast<float>(work));
     if (work > longestWork_) longestWork_ = work, longestWorkAt_ = gameMs;
     if (gap > longestGap_) longestGap_ = gap, longestGapAt_ = gameMs;
-    if (work > kOverrunMs || gap > kOverrunMs)
+    if (work > kOverrunMs || gap > kLateMs)
       write_("frame at " + fixed(gameMs) + " ms took " + fixed(work) + " ms, " + fixed(gap) + " ms after the one before\n");
   }
   any_ = true;

@@ -13,7 +13,8 @@ namespace engine {
 class FrameTimes {
 public:
   using Clock = std::chrono::steady_clock;
-  static constexpr double kOverrunMs = 40;
+  // A frame's work overruns the 30 frames a second's budget; a gap, that budget with some room for the pacing.
+  static constexpr double kOverrunMs = 1000.0 / 30, kLateMs = 40;
 
   explicit FrameTimes(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
 
