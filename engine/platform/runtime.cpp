@@ -10,6 +10,7 @@
 #include <thread>
 #include <tuple>
 
+#include "engine/audio/opening_audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
 
@@ -57,6 +58,8 @@ Runtime::Runtime(RuntimeOptions options)
   target_ = options_.headless ? DrawTarget::offscreen(screen_.pixelWidth, screen_.pixelHeight)
                               : DrawTarget::window(options_.windowTitle, screen_.pixelWidth, screen_.pixelHeight,
                                                    windowProblem_);
+  // Opened while the first frames are made; the window's own start-up is done, so no two threads start SDL at once.
+  audio_ = options_.headless ? makeVirtualAudio() : openInBackground(makeMixerAudio);
   renderer_ = target_ ? target_->renderer() : nullptr;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   device_.pixelWidth = screen_.pixelWidth;
@@ -75,7 +78,6 @@ Runtime::Runtime(RuntimeOptions options)
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
   physics_ = std::make_unique<Physics>();
-  audio_ = options_.headless ? makeVirtualAudio() : makeMixerAudio();
   dialogs_ = std::make_unique<Dialogs>(*display_, input_, screen_.contentWidth, screen_.contentHeight);
   ads_ = std::make_unique<Ads>(*display_, input_, screen_.contentWidth, screen_.contentHeight, options_.adNetworks,
                                options_.adsFailure);
