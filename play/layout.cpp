@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "shell/ui_scales.hpp"
+
 namespace play {
 
-double interfaceScale(bool isTablet) { return isTablet ? 1 : 1.4; }
+double interfaceScale(bool isTablet) { return isTablet ? 1 : uiScales::kLevels; }
 
 Frame layoutFrame(const engine::Screen& screen, double uiScale) {
   Frame f;

@@ -8,6 +8,7 @@
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
 #include "shell/sfx.hpp"
+#include "shell/ui_scales.hpp"
 #include "shell/value_store.hpp"
 
 namespace screens {
@@ -40,7 +41,7 @@ void Lose::create(engine::Group& view, const engine::ValueMap&) {
   w_ = screen.contentWidth;
   h_ = screen.contentHeight;
   const device::Profile& dev = device::profile();
-  uiScale_ = dev.isTablet ? 1 : 1.25;
+  uiScale_ = dev.isTablet ? 1 : uiScales::kLose;
 
   backdrop_ = results::makeBackdrop(view, w_, h_);
   results::newScaledImage(&view, "lose.png", 452, 564, w_ / 2, h_ / 2, uiScale_);

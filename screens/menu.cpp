@@ -8,6 +8,7 @@
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
 #include "shell/sfx.hpp"
+#include "shell/ui_scales.hpp"
 #include "shell/value_store.hpp"
 
 namespace screens {
@@ -35,7 +36,7 @@ Menu::Menu() {
 
 void Menu::create(engine::Group& view, const engine::ValueMap&) {
   auto& display = engine::runtime().display();
-  uiScale_ = device::profile().isTablet ? 1 : 1.2;
+  uiScale_ = device::profile().isTablet ? 1 : uiScales::kMenu;
   adServices::showBanner();
 
   auto background = display.newImage(&view, "bg.png", 1550, 979);

@@ -4,6 +4,7 @@
 #include "shell/device.hpp"
 #include "shell/scene_protocols.hpp"
 #include "shell/sfx.hpp"
+#include "shell/ui_scales.hpp"
 
 namespace screens {
 namespace {
@@ -19,7 +20,7 @@ Pause::Pause() {
 
 void Pause::create(engine::Group& view, const engine::ValueMap&) {
   auto& display = engine::runtime().display();
-  uiScale_ = device::profile().isTablet ? 1 : 1.3;
+  uiScale_ = device::profile().isTablet ? 1 : uiScales::kWin;
 
   auto background = display.newImage(&view, "bg.png", 1550, 979);
   background->x = width_ / 2;

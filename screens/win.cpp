@@ -8,6 +8,7 @@
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
 #include "shell/sfx.hpp"
+#include "shell/ui_scales.hpp"
 #include "shell/value_store.hpp"
 
 namespace screens {
@@ -24,7 +25,7 @@ void Win::create(engine::Group& view, const engine::ValueMap&) {
   w_ = screen.contentWidth;
   h_ = screen.contentHeight;
   const device::Profile& dev = device::profile();
-  uiScale_ = dev.isTablet ? 1 : 1.3;
+  uiScale_ = dev.isTablet ? 1 : uiScales::kWin;
 
   results::makeBackdrop(view, w_, h_);
   results::newScaledImage(&view, "win.png", 342, 384, w_ / 2, h_ / 2, uiScale_);

@@ -5,6 +5,7 @@
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
 #include "shell/sfx.hpp"
+#include "shell/ui_scales.hpp"
 
 namespace screens {
 
@@ -12,7 +13,7 @@ void Win20::create(engine::Group& view, const engine::ValueMap&) {
   auto& screen = engine::runtime().screen();
   W_ = screen.contentWidth;
   H_ = screen.contentHeight;
-  uiScale_ = device::profile().isTablet ? 1 : 1.3;
+  uiScale_ = device::profile().isTablet ? 1 : uiScales::kWin;
 
   results::makeBackdrop(view, W_, H_);
   results::newScaledImage(&view, "win20_bg.png", 460, 357, W_ / 2, H_ / 2, uiScale_);

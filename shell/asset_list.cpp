@@ -1,9 +1,11 @@
 #include "shell/asset_list.hpp"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "sheets/sheet_module.hpp"
+#include "shell/ui_scales.hpp"
 
 namespace assets {
 
@@ -11,75 +13,75 @@ namespace {
 
 constexpr int kLevelCount = 20;
 
-// The images at the size the scenes show them; where a scene sizes an image by the screen (the old
-// screens' icons, the aiming ring) it is drawn for the 1425 x 900 design frame, and the fill tiles and
-// the switch mask have sizes of their own.
+// The images at the size the scenes give them, and how much larger they show them; where a scene sizes an image
+// by the screen (the old screens' icons, the aiming ring) that is the size in the 1425 x 900 design frame, and the
+// fill tiles, drawn at many sizes, and the switch mask have sizes of their own.
 const std::vector<ImageAsset>& stillImages() {
   static const std::vector<ImageAsset> list{
       // Levels.
       {"background1.png", 1425, 900},
       {"ground1.png", 1425, 900},
-      {"piedra.png", 83, 42},
+      {"piedra.png", 83, 42, 2},  // the rock under the right-hand fall is shown twice as large
       {"arbolizq.png", 156, 164},
-      {"bonus.png", 250, 64},
-      {"target.png", 225, 225},
+      {"bonus.png", 250, 64, uiScales::kLevels},
+      {"target.png", 225, 225, uiScales::kLevels},
       {"wall.png", 128, 128},
       {"wall2.png", 128, 128},
       {"square.png", 60, 60},
-      {"lives_counter.png", 145, 42},
+      {"lives_counter.png", 145, 42, uiScales::kLevels},
       {"levelInfo.png", 300, 58},
       {"volume.png", 200, 90},
       // Buttons, with their pressed and locked looks.
-      {"pause.png", 50, 50},
-      {"pause_on.png", 50, 50},
-      {"menu.png", 50, 50},
-      {"menu_on.png", 50, 50},
-      {"play.png", 50, 50},
-      {"play_on.png", 50, 50},
-      {"reset_game.png", 50, 50},
-      {"reset_game_on.png", 50, 50},
+      {"pause.png", 50, 50, uiScales::kLevels},
+      {"pause_on.png", 50, 50, uiScales::kLevels},
+      {"menu.png", 50, 50, uiScales::kLevels},
+      {"menu_on.png", 50, 50, uiScales::kLevels},
+      {"play.png", 50, 50, uiScales::kWin},
+      {"play_on.png", 50, 50, uiScales::kWin},
+      {"reset_game.png", 50, 50, uiScales::kWin},
+      {"reset_game_on.png", 50, 50, uiScales::kWin},
       {"find.png", 50, 55},
       {"find_on.png", 50, 55},
-      {"settings_btn.png", 213, 63},
-      {"settings_btn_on.png", 213, 63},
-      {"play_btn.png", 213, 63},
-      {"play_btn_on.png", 213, 63},
-      {"exit_btn.png", 213, 63},
-      {"exit_btn_on.png", 213, 63},
-      {"skip_level.png", 112, 46},
-      {"skip_level_on.png", 112, 46},
-      {"skip_level_locked.png", 112, 46},
-      {"get_5_lives.png", 112, 46},
-      {"get_5_lives_on.png", 112, 46},
-      {"get_5_lives_locked.png", 112, 46},
-      {"rate_us.png", 68, 28},
-      {"rate_us_on.png", 68, 28},
-      {"rate_us_locked.png", 68, 28},
-      {"watch.png", 68, 28},
-      {"watch_on.png", 68, 28},
-      {"watch_locked.png", 68, 28},
+      {"settings_btn.png", 213, 63, uiScales::kMenu},
+      {"settings_btn_on.png", 213, 63, uiScales::kMenu},
+      {"play_btn.png", 213, 63, uiScales::kMenu},
+      {"play_btn_on.png", 213, 63, uiScales::kMenu},
+      {"exit_btn.png", 213, 63, uiScales::kMenu},
+      {"exit_btn_on.png", 213, 63, uiScales::kMenu},
+      {"skip_level.png", 112, 46, uiScales::kLose},
+      {"skip_level_on.png", 112, 46, uiScales::kLose},
+      {"skip_level_locked.png", 112, 46, uiScales::kLose},
+      {"get_5_lives.png", 112, 46, uiScales::kLose},
+      {"get_5_lives_on.png", 112, 46, uiScales::kLose},
+      {"get_5_lives_locked.png", 112, 46, uiScales::kLose},
+      {"rate_us.png", 68, 28, uiScales::kLose},
+      {"rate_us_on.png", 68, 28, uiScales::kLose},
+      {"rate_us_locked.png", 68, 28, uiScales::kLose},
+      {"watch.png", 68, 28, uiScales::kLose},
+      {"watch_on.png", 68, 28, uiScales::kLose},
+      {"watch_locked.png", 68, 28, uiScales::kLose},
       // Screens.
       {"splash_screen.png", 1425, 900},
       {"bg.png", 1550, 979},
-      {"menu_bg.png", 345, 388},
+      {"menu_bg.png", 345, 388, uiScales::kMenu},
       {"settings_bg.png", 344, 388},
       {"sound_switch_text.png", 150, 24},
       {"music_switch_text.png", 107, 23},
       {"switch_mask.png", 96, 44},
-      {"paused_bg.png", 250, 135},
-      {"win20_bg.png", 460, 357},
-      {"win.png", 342, 384},
-      {"win_bg.png", 232, 203},
-      {"0_stars.png", 232, 67},
-      {"1_stars.png", 232, 67},
-      {"2_stars.png", 232, 67},
-      {"3_stars.png", 232, 67},
+      {"paused_bg.png", 250, 135, uiScales::kWin},
+      {"win20_bg.png", 460, 357, uiScales::kWin},
+      {"win.png", 342, 384, uiScales::kWin},
+      {"win_bg.png", 232, 203, uiScales::kWin},
+      {"0_stars.png", 232, 67, uiScales::kWin},
+      {"1_stars.png", 232, 67, uiScales::kWin},
+      {"2_stars.png", 232, 67, uiScales::kWin},
+      {"3_stars.png", 232, 67, uiScales::kWin},
       {"life_on.png", 14, 14},
       {"life_off.png", 13, 13},
-      {"lose.png", 452, 564},
-      {"5lives.png", 400, 78},
-      {"rateus_msg.png", 250, 152},
-      {"watch_msg.png", 250, 152},
+      {"lose.png", 452, 564, uiScales::kLose},
+      {"5lives.png", 400, 78, uiScales::kLose},
+      {"rateus_msg.png", 250, 152, uiScales::kLose},
+      {"watch_msg.png", 250, 152, uiScales::kLose},
       // The old screens and the old multi-touch level.
       {"speaker.png", 44, 44},
       {"speaker-mute.png", 44, 44},
@@ -98,7 +100,7 @@ const std::vector<ImageAsset>& stillImages() {
 std::vector<ImageAsset> makeImages() {
   std::vector<ImageAsset> list = stillImages();
   for (int level = 1; level <= kLevelCount; ++level) {
-    list.push_back({"levels/level" + std::to_string(level) + ".png", 155, 42});
+    list.push_back({"levels/level" + std::to_string(level) + ".png", 155, 42, uiScales::kLevels});
   }
   for (const sheets::SheetModule* module : sheets::all()) {
     list.push_back({module->name + ".png", module->sheet.sheetWidth, module->sheet.sheetHeight});
@@ -133,6 +135,10 @@ constexpr std::array<std::string_view, 22> kSounds{
 };
 
 }  // namespace
+
+int ImageAsset::pixelWidth() const { return static_cast<int>(std::lround(width * shown)); }
+
+int ImageAsset::pixelHeight() const { return static_cast<int>(std::lround(height * shown)); }
 
 std::span<const ImageAsset> images() {
   static const std::vector<ImageAsset> list = makeImages();

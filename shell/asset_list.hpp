@@ -6,10 +6,15 @@
 // Every file the game loads, by its name under the asset folder.
 namespace assets {
 
-// Size in content units, the pixel size of the normal image; the "@2x" twin has twice as many pixels each way.
+// The size the scenes give an image, in content units, and how much larger they show it at most at the design size
+// (1425 x 900, one pixel to a unit): its normal file has as many pixels as it is shown at, so that it is never
+// enlarged there; the "@2x" twin has twice as many each way.
 struct ImageAsset {
   std::string file;
   int width = 0, height = 0;
+  double shown = 1;
+  int pixelWidth() const;
+  int pixelHeight() const;
 };
 
 std::span<const ImageAsset> images();

@@ -98,8 +98,8 @@ TEST_P(AssetImage, IsThereAtItsSizeWithItsTwin) {
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path << " was not generated";
     const Pixels pixels(path);
     ASSERT_TRUE(pixels.ok()) << path << ": " << IMG_GetError();
-    EXPECT_EQ(pixels.width(), scale * image.width) << file;
-    EXPECT_EQ(pixels.height(), scale * image.height) << file;
+    EXPECT_EQ(pixels.width(), scale * image.pixelWidth()) << file;
+    EXPECT_EQ(pixels.height(), scale * image.pixelHeight()) << file;
   }
 }
 

@@ -82,7 +82,8 @@ void writeContactSheet(const std::filesystem::path& file) {
     const Surface picture = render(*t.image, pixels);
     cairo_save(cr.get());
     cairo_translate(cr.get(), t.x, t.y);
-    cairo_scale(cr.get(), t.scale / pixels, t.scale / pixels);
+    cairo_scale(cr.get(), t.width() / cairo_image_surface_get_width(picture.get()),
+                t.height() / cairo_image_surface_get_height(picture.get()));
     cairo_set_source_surface(cr.get(), picture.get(), 0, 0);
     cairo_paint(cr.get());
     cairo_restore(cr.get());

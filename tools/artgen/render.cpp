@@ -26,9 +26,11 @@ void save(const Surface& surface, const std::filesystem::path& path) {
 Surface render(const assets::ImageAsset& image, int scale) {
   const auto paint = gallery().find(image.file);
   if (paint == gallery().end()) throw std::runtime_error("no drawing for " + image.file);
-  Surface surface = makeSurface(image.width * scale, image.height * scale);
+  const int w = image.pixelWidth() * scale, h = image.pixelHeight() * scale;
+  Surface surface = makeSurface(w, h);
   const Context cr = makeContext(surface);
-  cairo_scale(cr.get(), scale, scale);
+  // Painted in the units the scenes size it in, onto as many pixels as it is shown at.
+  cairo_scale(cr.get(), static_cast<double>(w) / image.width, static_cast<double>(h) / image.height);
   paint->second(cr.get(), image.width, image.height);
   if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(image.file + ": " + cairo_status_to_string(cairo_status(cr.get())));
@@ -48,7 +50,7 @@ void writeImages(const std::filesystem::path& outDir) {
   }
   // The largest first, so no big sheet is left running alone at the end.
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-    return a.image->width * a.image->height * a.scale > b.image->width * b.image->height * b.scale;
+    return a.image->pixelWidth() * a.image->pixelHeight() * a.scale > b.image->pixelWidth() * b.image->pixelHeight() * b.scale;
   });
 
   std::atomic<std::size_t> next{0};

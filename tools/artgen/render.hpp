@@ -6,7 +6,7 @@
 
 namespace artgen {
 
-// The image at `scale` pixels per content unit.
+// The image at `scale` times the pixels it is shown at.
 Surface render(const assets::ImageAsset& image, int scale);
 
 // Writes every image of the asset list and its "@2x" twin under outDir, several at a time.
