@@ -381,6 +381,110 @@ TEST(SoftwareDrawing, ShortcutsGiveThePixelsOfTheReference) {
   }
 }
 
+// Images with hard edges for the scaling cases: a diagonal between two opaque colours, one between an opaque
+// colour and nothing, and a one-pixel checkerboard; and a sheet whose second frame holds the transparent diagonal.
+struct EdgeFiles {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("glomble-edge-test-" + std::to_string(::getpid()));
+  static SDL_Color diagonal(int x, int y) { return x > y ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 80, 255}; }
+  static SDL_Color fading(int x, int y) { return x > y ? SDL_Color{255, 128, 0, 255} : SDL_Color{0, 0, 0, 0}; }
+  static SDL_Color checkers(int x, int y) { return (x + y) % 2 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255}; }
+  EdgeFiles() {
+    std::filesystem::create_directories(dir);
+    write("diagonal.png", 40, 40, diagonal);
+    write("fading.png", 40, 40, fading);
+    write("checkers.png", 40, 40, checkers);
+    write("sheet.png", 90, 44, [](int x, int y) { return x >= 46 && x < 86 && y >= 2 && y < 42 ? fading(x - 46, y - 2) : SDL_Color{}; });
+  }
+  template <class Colour>
+  void write(const char* name, int w, int h, Colour colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const SDL_Color c = colour(x, y);
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+      }
+    IMG_SavePNG(s, (dir / name).c_str());
+    SDL_FreeSurface(s);
+  }
+  static SheetData sheet() {
+    SheetData d;
+    d.sheetWidth = 90;
+    d.sheetHeight = 44;
+    d.frames.push_back({2, 2, 40, 40});
+    d.frames.push_back({46, 2, 40, 40});
+    return d;
+  }
+};
+
+// Where along row y of the frame the red channel first reaches half way, between pixel centres; none if it never does.
+std::optional<double> halfWay(const std::vector<std::uint32_t>& frame, int width, int y, int x0, int x1) {
+  auto red = [&](int x) { return static_cast<double>((frame[static_cast<std::size_t>(y * width + x)] >> 16) & 0xFF); };
+  for (int x = x0 + 1; x < x1; ++x)
+    if (red(x) >= 127.5 && red(x - 1) < 127.5) return x - 1 + (127.5 - red(x - 1)) / (red(x) - red(x - 1));
+  return std::nullopt;
+}
+
+// Drawn larger than its pixels, a hard diagonal edge moves one pixel a row, as the image does, and never in steps
+// of whole source pixels; drawn smaller, every source row and column counts, so a checkerboard turns grey.
+TEST(SoftwareDrawing, ScaledImagesShowNoStepsOfTheirPixels) {
+  EdgeFiles files;
+  struct EdgeCase {
+    const char* what;
+    const char* file;  // null: the sheet's second frame
+    double scale;
+  } cases[] = {
+      {"opaque edge", "diagonal.png", 1.3},     {"opaque edge", "diagonal.png", 2},   {"opaque edge", "diagonal.png", 2.7},
+      {"transparent edge", "fading.png", 1.6},  {"transparent edge", "fading.png", 2.7},
+      {"sheet frame", nullptr, 1.3},            {"sheet frame", nullptr, 2.7},
+      {"checkerboard", "checkers.png", 0.5},    {"checkerboard", "checkers.png", 0.7}, {"checkerboard", "checkers.png", 0.9},
+  };
+  constexpr int kAt = 5;
+  for (const EdgeCase& c : cases)
+    for (bool reference : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at " << c.scale << (reference ? ", reference" : ""));
+      DisplayFixture f(130, 130, 1.0, files.dir.string());
+      f.renderer.setReferenceDrawing(reference);
+      const double size = 40 * c.scale;
+      std::shared_ptr<DisplayObject> shown;
+      if (c.file) {
+        shown = f.display.newImage(nullptr, c.file, size, size);
+      } else {
+        auto sprite = f.display.newSprite(nullptr, f.display.newImageSheet("sheet.png", EdgeFiles::sheet()), {{"b", 2, 1, 1000, 0}});
+        sprite->setSequence("b");
+        sprite->xScale = sprite->yScale = c.scale;
+        shown = sprite;
+      }
+      shown->anchorX = shown->anchorY = 0;
+      shown->x = shown->y = kAt;
+      const auto frame = f.drawnFrame();
+      const int pixels = static_cast<int>(size);
+      if (c.scale < 1) {
+        int dropped = 0;
+        std::string first;
+        for (int y = kAt + 1; y < kAt + pixels - 1; ++y)
+          for (int x = kAt + 1; x < kAt + pixels - 1; ++x) {
+            const int red = static_cast<int>((frame[static_cast<std::size_t>(y * 130 + x)] >> 16) & 0xFF);
+            if ((red <= 40 || red >= 215) && dropped++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+          }
+        EXPECT_EQ(dropped, 0) << "pixels of a single row or column, the first at " << first;
+        continue;
+      }
+      // Rows clear of the image's own corners, where the edge runs into its sides.
+      std::optional<double> before;
+      int rows = 0;
+      for (int y = kAt + pixels / 5; y < kAt + pixels * 4 / 5; ++y) {
+        const std::optional<double> at = halfWay(frame, 130, y, kAt, kAt + pixels);
+        ASSERT_TRUE(at) << "row " << y;
+        if (before) {
+          EXPECT_NEAR(*at - *before, 1.0, 0.5) << "a step of the edge at row " << y;
+          ++rows;
+        }
+        before = at;
+      }
+      EXPECT_GT(rows, 10);
+    }
+}
+
 // A rotated wall that holds still is drawn from a layer after its first frame; one that moves is drawn directly.
 TEST(SoftwareDrawing, ARotatedFillDrawsTheSameFromItsLayer) {
   DrawingFiles files;
