@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
+#include "engine/display/scaled_copies.hpp"
 #include "engine/display/transition.hpp"
 #include "tests/support/engine/display_fixture.hpp"
 #include "tests/support/engine/filtered_colours.hpp"
@@ -483,6 +484,82 @@ TEST(SoftwareDrawing, ScaledImagesShowNoStepsOfTheirPixels) {
       }
       EXPECT_GT(rows, 10);
     }
+}
+
+// The kept copies follow what a frame draws: whatever the byte limit, a frame keeps every copy it drew and the
+// next frame that draws them again makes none anew; what a frame no longer draws goes once a new copy is made.
+TEST(ScaledCopies, AFrameKeepsWhatItDrawsWhateverTheLimit) {
+  auto texture = std::make_shared<Texture>();
+  texture->adopt(SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888), nullptr, true);
+  ScaledCopies copies(1);
+  const SDL_Rect whole{0, 0, 20, 20};
+  std::vector<const ScaledCopy*> made;
+  for (int size : {30, 40, 50}) made.push_back(copies.get(*texture, whole, size, size));
+  const std::size_t held = copies.bytes();
+  EXPECT_EQ(held, (30 * 30 + 40 * 40 + 50 * 50) * 4u);
+  copies.newFrame();
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const int size = 30 + 10 * static_cast<int>(i);
+    EXPECT_EQ(copies.get(*texture, whole, size, size), made[i]) << "the copy at " << size << " was made again";
+  }
+  EXPECT_EQ(copies.bytes(), held);
+  copies.newFrame();
+  copies.get(*texture, whole, 60, 60);
+  EXPECT_EQ(copies.bytes(), 60 * 60 * 4u);
+}
+
+// On a large screen the full-screen layers of a frame (three here, more than 48 MiB together) are all kept from
+// one frame to the next.
+TEST(ScaledCopies, ALargeFrameKeepsItsFullScreenCopies) {
+  DrawingFiles files;
+  DisplayFixture f(2880, 1800, 1.0, files.dir.string());
+  for (const char* file : {"solid.png", "opaque.png", "soft.png"}) {
+    auto layer = f.display.newImage(nullptr, file, 2880, 1800);
+    layer->anchorX = layer->anchorY = 0;
+  }
+  f.drawnFrame();
+  f.drawnFrame();
+  EXPECT_EQ(f.renderer.scaledCopyBytes(), 3u * 2880 * 1800 * 4);
+}
+
+// Rectangles are filled as rectangles, translucent ones blended here, to the pixels of SDL's own fill: over a
+// backdrop of images, across the frame's edges, inside a mask, and covering the frame so that the clear is left out.
+TEST(SoftwareDrawing, FilledRectanglesGiveThePixelsOfTheReference) {
+  DrawingFiles files;
+  struct FillCase {
+    const char* what;
+    double x, y, w, h;
+    Color fill;
+    std::optional<Group::Clip> mask;
+  } cases[] = {
+      {"opaque", 10, 12, 30, 20, {0.2, 0.6, 0.9, 1}},
+      {"translucent", 10.4, 12.7, 30.2, 20.5, {0.9, 0.3, 0.1, 0.45}},
+      {"faint", 3, 4, 70, 50, {1, 1, 1, 0.02}},
+      {"across the edges", -10, -6, 50, 90, {0.1, 0.8, 0.2, 0.6}},
+      {"inside a mask", 5, 5, 70, 50, {0.5, 0.5, 0.9, 0.7}, Group::Clip{20, 15, 22, 30}},
+      {"covering the frame, translucent", -1, -1, 82, 62, {0, 0, 0, 0.5}},
+      {"covering the frame, opaque", 0, 0, 80, 60, {0.3, 0.3, 0.3, 1}},
+  };
+  for (const FillCase& c : cases) {
+    DisplayFixture f(80, 60, 1.0, files.dir.string());
+    double left = 0;
+    for (const char* backdrop : {"solid.png", "soft.png", "opaque.png"}) {
+      auto b = f.display.newImage(nullptr, backdrop, 30, 30);
+      b->anchorX = b->anchorY = 0;
+      b->x = left;
+      b->y = 15;
+      left += 25;
+    }
+    auto parent = f.display.newGroup();
+    if (c.mask) parent->clip = c.mask;
+    auto rect = f.display.newRect(parent.get(), c.x, c.y, c.w, c.h);
+    rect->anchorX = rect->anchorY = 0;
+    rect->fill = c.fill;
+    const auto fast = f.drawnFrame({0.4, 0.2, 0.1, 1});
+    f.renderer.setReferenceDrawing(true);
+    const auto reference = f.drawnFrame({0.4, 0.2, 0.1, 1});
+    EXPECT_EQ(fast, reference) << c.what;
+  }
 }
 
 // A rotated wall that holds still is drawn from a layer after its first frame; one that moves is drawn directly.
