@@ -508,14 +508,15 @@ TEST(ScaledCopies, AFrameKeepsWhatItDrawsWhateverTheLimit) {
   EXPECT_EQ(copies.bytes(), 60 * 60 * 4u);
 }
 
-// On a large screen the full-screen layers of a frame (three here, more than 48 MiB together) are all kept from
-// one frame to the next.
+// On a large screen the full-screen layers of a frame (three seen through one another here, more than 48 MiB
+// together) are all kept from one frame to the next.
 TEST(ScaledCopies, ALargeFrameKeepsItsFullScreenCopies) {
   DrawingFiles files;
   DisplayFixture f(2880, 1800, 1.0, files.dir.string());
   for (const char* file : {"solid.png", "opaque.png", "soft.png"}) {
     auto layer = f.display.newImage(nullptr, file, 2880, 1800);
     layer->anchorX = layer->anchorY = 0;
+    layer->alpha = 0.9;
   }
   f.drawnFrame();
   f.drawnFrame();

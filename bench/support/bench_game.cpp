@@ -13,7 +13,7 @@
 
 namespace bench_support {
 
-BenchGame::BenchGame() {
+BenchGame::BenchGame(std::optional<std::pair<int, int>> screen) {
   engine::setLogQuiet(true);
   shell::resetGame();  // one process may run the game several times
   device::reset();
@@ -24,8 +24,8 @@ BenchGame::BenchGame() {
   std::ofstream(dataDir_ / "lives.data") << "1000000";
   app::CommandLine cl;
   cl.headless = true;
-  cl.content = {{1425, 900}};
-  cl.window = {1425, 900};
+  cl.content = screen ? std::nullopt : std::optional<std::pair<int, int>>{{1425, 900}};
+  cl.window = screen.value_or(std::pair{1425, 900});
   cl.seed = 1;
   cl.today = "2026-03-14";
   cl.dataDir = dataDir_.string();

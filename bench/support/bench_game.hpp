@@ -1,17 +1,20 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/platform/runtime.hpp"
 
 namespace bench_support {
 
-// The real game, in-process on the headless backend at the design size (1425 x 900), with a scratch
-// documents folder that holds lives enough for any number of shots. Frames are drawn as a window would.
+// The real game, in-process on the headless backend at the design size (1425 x 900) or on a screen of the given
+// size (the content area by the game's own rule), with a scratch documents folder that holds lives enough for any
+// number of shots. Frames are drawn as a window would.
 class BenchGame {
 public:
-  BenchGame();
+  explicit BenchGame(std::optional<std::pair<int, int>> screen = std::nullopt);
   ~BenchGame();
   BenchGame(const BenchGame&) = delete;
   BenchGame& operator=(const BenchGame&) = delete;

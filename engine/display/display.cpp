@@ -75,7 +75,7 @@ void Display::animateSprites(double nowMs) {
 }
 
 void Display::draw(Renderer& r, const Affine& contentToPixels) {
-  stage_->draw(r, contentToPixels, 1.0);
+  if (!r.drawsInSoftware() || !system_->hidesFrame(r, contentToPixels, 1.0)) stage_->draw(r, contentToPixels, 1.0);
   system_->draw(r, contentToPixels, 1.0);
 }
 

@@ -67,6 +67,8 @@ public:
   virtual Bounds contentBounds() const;
 
   virtual void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const = 0;
+  // Whether drawing it would write opaque pixels over the whole frame, so that nothing drawn before it shows.
+  virtual bool hidesFrame(const Renderer&, const Affine&, double) const { return false; }
   virtual bool isGroup() const { return false; }
 
 protected:

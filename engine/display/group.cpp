@@ -95,9 +95,23 @@ void Group::draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) 
   if (a <= 0) return;
   const Affine m = parentToScreen * localTransform();
   if (clip) r.pushClip(m, clip->x, clip->y, clip->w, clip->h);
+  // What lies under a child that hides the whole frame (a scene's background, a full-screen card) is not drawn.
+  auto from = children_.begin();
+  if (r.drawsInSoftware() && !clip)
+    for (auto c = children_.end(); c != children_.begin();)
+      if ((*--c)->hidesFrame(r, m, a)) {
+        from = c;
+        break;
+      }
   // Children may remove objects while we draw only through callbacks, which never run during a draw.
-  for (const auto& c : children_) c->draw(r, m, a);
+  for (auto c = from; c != children_.end(); ++c) (*c)->draw(r, m, a);
   if (clip) r.popClip();
+}
+
+bool Group::hidesFrame(const Renderer& r, const Affine& parentToScreen, double parentAlpha) const {
+  if (!isVisible || clip || parentAlpha * Color::clamp(alpha) < 1) return false;
+  const Affine m = parentToScreen * localTransform();
+  return std::any_of(children_.begin(), children_.end(), [&](const auto& c) { return c->hidesFrame(r, m, 1); });
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ public:
   bool hitLocal(Point) const override { return false; }
   Bounds contentBounds() const override;
   void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
+  bool hidesFrame(const Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
   bool isGroup() const override { return true; }
 
   ~Group() override;

@@ -383,6 +383,11 @@ std::pair<int, int> Renderer::targetSize() const {
   return {w, h};
 }
 
+bool Renderer::coversFrame(const Affine& m, LocalBox box) const {
+  const auto [w, h] = targetSize();
+  return unrotated(m) && !inLayer_ && contains(snappedBox(m, box), SDL_Rect{0, 0, w, h});
+}
+
 std::size_t Renderer::scaledCopyBytes() const { return copies_ ? copies_->bytes() : 0; }
 
 SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function<void()>& draw) {

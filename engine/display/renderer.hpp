@@ -80,6 +80,8 @@ public:
 
   // The frame's size in pixels.
   std::pair<int, int> targetSize() const;
+  // Whether the local box drawn through `m` lies over the whole frame.
+  bool coversFrame(const Affine& m, LocalBox box) const;
   // What the kept filtered copies hold.
   std::size_t scaledCopyBytes() const;
 

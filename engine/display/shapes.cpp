@@ -32,6 +32,11 @@ void Image::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   r.drawTexture(p * localTransform(), 0, 0, width(), height(), *texture_, 0, 0, 1, 1, faded(tint, a));
 }
 
+bool Image::hidesFrame(const Renderer& r, const Affine& p, double parentAlpha) const {
+  return effectiveAlpha(*this, parentAlpha) >= 1 && tint.a >= 1 && !texture_->placeholder && texture_->opaque() &&
+         r.coversFrame(p * localTransform(), {0, 0, width(), height()});
+}
+
 std::shared_ptr<Rect> Rect::create(double w, double h) {
   auto rect = std::shared_ptr<Rect>(new Rect());
   rect->setSize(w, h);
@@ -63,6 +68,11 @@ void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
                                imageFill->x, imageFill->y});
   const double s = std::max(0.0, strokeWidth) / 2;
   if (!layer_.draw(r, m, -s, -s, w + s, h + s, opaque, std::move(state), drawIt)) drawIt();
+}
+
+bool Rect::hidesFrame(const Renderer& r, const Affine& p, double parentAlpha) const {
+  const bool opaqueFill = imageFill ? imageFill->texture && imageFill->texture->opaque() && fill.a >= 1 : fill.a >= 1;
+  return effectiveAlpha(*this, parentAlpha) >= 1 && opaqueFill && r.coversFrame(p * localTransform(), {0, 0, width(), height()});
 }
 
 std::shared_ptr<Circle> Circle::create(double radius) {

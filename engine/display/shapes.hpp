@@ -15,6 +15,7 @@ public:
   static std::shared_ptr<Image> create(TexturePtr tex, double w, double h);
   const Texture& texture() const { return *texture_; }
   void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
+  bool hidesFrame(const Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
   Color tint{1, 1, 1, 1};
 
 private:
@@ -30,6 +31,7 @@ public:
   double strokeWidth = 0;
   Color stroke{0, 0, 0, 1};
   void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
+  bool hidesFrame(const Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
 
 private:
   Rect() = default;

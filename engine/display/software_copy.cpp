@@ -264,7 +264,7 @@ void SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) 
   if (b.empty() || !SDL_IntersectRect(&r, &area, &r)) return;
   for (int j = 0; j < r.h; ++j) {
     if (c.a == 255)
-      std::fill_n(at(r.x, r.y + j), r.w, 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b);
+      SDL_memset4(at(r.x, r.y + j), 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b, static_cast<std::size_t>(r.w));
     else
       blendFill(at(r.x, r.y + j), r.w, c);
   }
@@ -277,7 +277,7 @@ void SoftwareCopier::fillPolygon(std::span<const Point> polygon, const SDL_Color
     if (blend && c.a != 255)
       blendFill(out, x1 - x0, c);
     else
-      std::fill_n(out, x1 - x0, colour);
+      SDL_memset4(out, colour, static_cast<std::size_t>(x1 - x0));
   });
 }
 
