@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -403,39 +400,50 @@ TEST_F(VirtualMixer, AFileThatIsMissingOrNoSoundLogsItsNameAndPlaysNothing) {
   EXPECT_TRUE(endings.empty());
 }
 
-// The device opens on a thread of its own: loads and frames before it is open wait for nothing, a missing file is
-// told at once, and once it is open the early handles play from it and the channels name them.
-TEST(OpeningAudio, LoadsAndFramesDoNotWaitForTheDevice) {
+// The device opens when something first needs it, or when asked: loads and frames before then open nothing, a
+// missing file is told at once, and once it is open the early handles play from it and the channels name them.
+TEST(OpeningAudio, LoadsAndFramesLeaveTheDeviceClosed) {
   TempFolder files;
   const std::string effect = files.file("effect.wav", wav(44100 / 2));
-  std::promise<void> release;
-  std::atomic<bool> opened{false};
-  std::unique_ptr<Audio> audio = engine::openInBackground([gate = release.get_future().share(), &opened] {
-    gate.wait_for(std::chrono::seconds(10));  // the test waits this out only when something waits for the device
-    opened = true;
+  int opened = 0;
+  engine::OpeningAudio audio([&opened] {
+    ++opened;
     return engine::makeVirtualAudio();
   });
   engine::clearLoggedErrors();
-  const Sound early = audio->loadSound(effect);
-  const Sound missing = audio->loadSound(files.path("missing.wav"));
-  audio->update(0);
-  EXPECT_FALSE(opened) << "a load or a frame waited for the device";
+  const Sound early = audio.loadSound(effect);
+  const Sound missing = audio.loadSound(files.path("missing.wav"));
+  audio.update(0);
+  EXPECT_EQ(opened, 0) << "a load or a frame opened the device";
   EXPECT_NE(early, nullptr);
   EXPECT_EQ(missing, nullptr);
   ASSERT_EQ(engine::loggedErrors().size(), 1u);
   EXPECT_NE(engine::loggedErrors()[0].find("missing.wav"), std::string::npos);
-  release.set_value();
 
-  audio->setVolume(0.5, 3);
-  EXPECT_DOUBLE_EQ(audio->volume(3), 0.5);
-  EXPECT_EQ(audio->play(early, {.channel = 3}), 3);
-  EXPECT_EQ(audio->soundOn(3), early.get());
-  const Sound later = audio->loadSound(effect);
-  EXPECT_EQ(audio->play(later, {.channel = 4}), 4);
-  EXPECT_EQ(audio->soundOn(4), later.get());
-  for (int frame = 1; frame <= 15; ++frame) audio->update(frameTimeMs(frame));  // half a second
-  EXPECT_FALSE(audio->isChannelActive(3));
-  EXPECT_FALSE(audio->isChannelActive(4));
+  audio.open();
+  audio.setVolume(0.5, 3);
+  EXPECT_DOUBLE_EQ(audio.volume(3), 0.5);
+  EXPECT_EQ(audio.play(early, {.channel = 3}), 3);
+  EXPECT_EQ(audio.soundOn(3), early.get());
+  const Sound later = audio.loadSound(effect);
+  EXPECT_EQ(audio.play(later, {.channel = 4}), 4);
+  EXPECT_EQ(audio.soundOn(4), later.get());
+  for (int frame = 1; frame <= 15; ++frame) audio.update(frameTimeMs(frame));  // half a second
+  EXPECT_FALSE(audio.isChannelActive(3));
+  EXPECT_FALSE(audio.isChannelActive(4));
+  EXPECT_EQ(opened, 1);
+}
+
+// Whatever needs the device first opens it.
+TEST(OpeningAudio, WhatNeedsTheDeviceOpensIt) {
+  int opened = 0;
+  engine::OpeningAudio audio([&opened] {
+    ++opened;
+    return engine::makeVirtualAudio();
+  });
+  audio.reserveChannels(5);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(audio.reservedChannels(), 5);
 }
 
 // In the frame loop timers run before the mixer's update: a sound started by a timer still counts from its

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 #include <tuple>
+#include <utility>
 
-#include "engine/audio/opening_audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
 
@@ -58,8 +58,6 @@ Runtime::Runtime(RuntimeOptions options)
   target_ = options_.headless ? DrawTarget::offscreen(screen_.pixelWidth, screen_.pixelHeight)
                               : DrawTarget::window(options_.windowTitle, screen_.pixelWidth, screen_.pixelHeight,
                                                    windowProblem_);
-  // Opened while the first frames are made; the window's own start-up is done, so no two threads start SDL at once.
-  audio_ = options_.headless ? makeVirtualAudio() : openInBackground(makeMixerAudio);
   renderer_ = target_ ? target_->renderer() : nullptr;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   device_.pixelWidth = screen_.pixelWidth;
@@ -78,6 +76,17 @@ Runtime::Runtime(RuntimeOptions options)
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
   physics_ = std::make_unique<Physics>();
+  if (options_.headless) {
+    audio_ = makeVirtualAudio();
+  } else {
+    // Opened once the first frame is shown (or by what needs it first); a run without a window has none to show.
+    auto opening = std::make_unique<OpeningAudio>(makeMixerAudio);
+    if (target_)
+      unopenedAudio_ = opening.get();
+    else
+      opening->open();
+    audio_ = std::move(opening);
+  }
   dialogs_ = std::make_unique<Dialogs>(*display_, input_, screen_.contentWidth, screen_.contentHeight);
   ads_ = std::make_unique<Ads>(*display_, input_, screen_.contentWidth, screen_.contentHeight, options_.adNetworks,
                                options_.adsFailure);
@@ -125,6 +134,7 @@ void Runtime::runFrame(const std::function<void()>& untilShown) {
   if (target_ && !options_.headless) {
     target_->present();
     if (frameTimes_) frameTimes_->shown();
+    if (unopenedAudio_) std::exchange(unopenedAudio_, nullptr)->open();
   }
   if (frameTimes_) frameTimes_->frameEnded(now);
   core_.clock.advance();
@@ -157,13 +167,14 @@ int Runtime::run() {
 void Runtime::runPaced() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  while (!quitRequested()) {
+  for (bool first = true; !quitRequested(); first = false) {
     if (options_.runMs && core_.nowMs() >= *options_.runMs) break;
     // Each frame is shown when the next one is due, so that the pace a player sees does not follow how long
-    // each frame's work took; a frame late for its time is shown at once, and the next ones catch up.
+    // each frame's work took; a frame late for its time is shown at once, and the next ones catch up. The first
+    // is shown as soon as it is drawn: no frame before it sets a pace.
     const auto shownAt = start + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double, std::milli>(core_.nowMs() + frameTimeMs(1)));
-    runFrame([shownAt] { std::this_thread::sleep_until(shownAt); });
+    runFrame(first ? std::function<void()>{} : [shownAt] { std::this_thread::sleep_until(shownAt); });
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio.hpp"
+#include "engine/audio/opening_audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/display/display.hpp"
 #include "engine/input/input.hpp"
@@ -124,6 +125,7 @@ private:
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Audio> audio_;
+  OpeningAudio* unopenedAudio_ = nullptr;  // audio_ until its device is open
   std::unique_ptr<Dialogs> dialogs_;
   std::unique_ptr<Ads> ads_;
   Native native_;
