@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+#include "engine/display/row_bands.hpp"
 
 namespace engine {
 namespace {
@@ -17,9 +18,6 @@ namespace {
 constexpr int kWeightBits = 14;
 constexpr std::int32_t kOne = 1 << kWeightBits;
 constexpr std::uint32_t kHalf = kOne / 2;
-// A large copy is filtered in bands side by side, up to this many.
-constexpr int kBandPixels = 1 << 18;
-constexpr unsigned kMostBands = 8;
 
 // What each output pixel of one axis takes: a run of neighbouring source pixels from `first`, with whole weights
 // that sum to kOne.
@@ -208,15 +206,10 @@ SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int 
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
   if (out) {
     const Taps across = tapsFor(rect.w, w), down = tapsFor(rect.h, h);
-    const int bands = oneThread ? 1
-                                : std::clamp(static_cast<int>(static_cast<long long>(w) * h / kBandPixels), 1,
-                                             static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)));
-    std::vector<std::thread> workers;
-    for (int b = 1; b < bands; ++b)
-      workers.emplace_back(filterRows, src, std::cref(rect), out, std::cref(across), std::cref(down), h * b / bands,
-                           h * (b + 1) / bands);
-    filterRows(src, rect, out, across, down, 0, h / bands);
-    for (std::thread& t : workers) t.join();
+    if (oneThread)
+      filterRows(src, rect, out, across, down, 0, h);
+    else
+      inRowBands(h, static_cast<std::size_t>(w), [&](int from, int to) { filterRows(src, rect, out, across, down, from, to); });
   }
   if (own) SDL_FreeSurface(own);
   return out;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/display/row_bands.hpp"
 #include "engine/display/spans.hpp"
 
 #include <algorithm>
@@ -108,12 +109,11 @@ void copyOpaque(const SDL_PixelFormat* f, const Uint32* in, Uint32* out, int n) 
   }
 }
 
-// Goes through the runs of `src` that fall on `dst` (1:1, already cut to the target and the clip), handing each
-// run's pixels, source and destination, to `onOpaque(in, out, n)` or `onPartial(in, out, n)`.
+// The rows [rowFrom, rowTo) of eachRun.
 template <class Opaque, class Partial>
-void eachRun(const SDL_Surface* src, const PixelRuns& runs, const SDL_Rect& from, SDL_Surface* target, const SDL_Rect& dst,
-             Opaque onOpaque, Partial onPartial) {
-  for (int j = 0; j < dst.h; ++j) {
+void eachRunOfRows(const SDL_Surface* src, const PixelRuns& runs, const SDL_Rect& from, SDL_Surface* target, const SDL_Rect& dst,
+                   Opaque& onOpaque, Partial& onPartial, int rowFrom, int rowTo) {
+  for (int j = rowFrom; j < rowTo; ++j) {
     const int sy = from.y + j;
     const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (dst.y + j) * target->pitch) + dst.x - from.x;
@@ -126,6 +126,17 @@ void eachRun(const SDL_Surface* src, const PixelRuns& runs, const SDL_Rect& from
         onPartial(in + x0, out + x0, x1 - x0);
     }
   }
+}
+
+// Goes through the runs of `src` that fall on `dst` (1:1, already cut to the target and the clip), handing each
+// run's pixels, source and destination, to `onOpaque(in, out, n)` or `onPartial(in, out, n)`; in bands of rows
+// side by side when there are many.
+template <class Opaque, class Partial>
+void eachRun(const SDL_Surface* src, const PixelRuns& runs, const SDL_Rect& from, SDL_Surface* target, const SDL_Rect& dst,
+             Opaque onOpaque, Partial onPartial) {
+  inRowBands(dst.h, static_cast<std::size_t>(dst.w), [&](int rowFrom, int rowTo) {
+    eachRunOfRows(src, runs, from, target, dst, onOpaque, onPartial, rowFrom, rowTo);
+  });
 }
 
 // A run's pixels through SDL's modulated blend.
@@ -262,12 +273,14 @@ void SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) 
   const PixelBox b = drawable(clip);
   const SDL_Rect area{b.x, b.y, b.w, b.h};
   if (b.empty() || !SDL_IntersectRect(&r, &area, &r)) return;
-  for (int j = 0; j < r.h; ++j) {
-    if (c.a == 255)
-      SDL_memset4(at(r.x, r.y + j), 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b, static_cast<std::size_t>(r.w));
-    else
-      blendFill(at(r.x, r.y + j), r.w, c);
-  }
+  inRowBands(r.h, static_cast<std::size_t>(r.w), [&](int rowFrom, int rowTo) {
+    for (int j = rowFrom; j < rowTo; ++j) {
+      if (c.a == 255)
+        SDL_memset4(at(r.x, r.y + j), 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b, static_cast<std::size_t>(r.w));
+      else
+        blendFill(at(r.x, r.y + j), r.w, c);
+    }
+  });
 }
 
 void SoftwareCopier::fillPolygon(std::span<const Point> polygon, const SDL_Color& c, const SDL_Rect* clip, bool blend) {
