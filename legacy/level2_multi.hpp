@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -65,8 +66,8 @@ private:
   void maketrail();
   void onCollision(const engine::Contact& contact);
   bool tapToReset(const engine::TouchEvent& event);
-  // A life taken: onDeath 100 ms later.
-  void loseLife();
+  // The attempt ends, with a life taken or not: onDeath 100 ms later.
+  void loseLife(bool takeLife = true);
   void onDeath();
   void showLivesText();
   bool multitouchGesture(const multitouch::GestureEvent& event);
@@ -91,7 +92,8 @@ private:
   double foodStartX_ = 0, foodStartY_ = 0;
 
   int canShoot_ = 0, resetting_ = 0, bounceReset_ = 0, bounceCount_ = 0, trailSwitch_ = 1;
-  bool isFocus_ = false, handingOff_ = false;
+  std::optional<int> aimTouch_;  // the touch that holds the food's focus
+  bool handingOff_ = false;
   engine::TimerId countUpTimer_, trailTimer_, deathTimer_;
   engine::ListenerId startRotation_;
   engine::CollisionListenerId collisionListener_;

@@ -3,6 +3,7 @@
 #include "play/level_scene.hpp"
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
+#include "shell/off_frame.hpp"
 #include "shell/sfx.hpp"
 #include "shell/value_store.hpp"
 
@@ -129,9 +130,7 @@ void LevelScene::dropTrailDot() {
 void LevelScene::maketrail() {
   auto* foodObject = food.get();
   if (!foodObject) return;
-  const double margin = params_.offFrameMargin * frame_.w;
-  const bool offFrame = foodObject->x < -margin || foodObject->x > frame_.w + margin || foodObject->y > frame_.h;
-  if (!offFrame) {
+  if (!shell::offFrame(foodObject->x, foodObject->y, frame_.w, frame_.h, params_.offFrameMargin)) {
     dropTrailDot();
     return;
   }

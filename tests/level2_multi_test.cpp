@@ -151,6 +151,85 @@ TEST(Level2Multi, TheLastLifeLeadsToLose) {
   }
 }
 
+// This pull sends the food across the one-unit floor line between two frames, so no contact tells of it.
+TEST(Level2Multi, AFoodBelowTheFrameEndsTheAttemptAsTheFloorDoes) {
+  struct Case {
+    int lives;
+    const char* scene;
+  } cases[] = {{5, "level2_multi"}, {1, "lose"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lives);
+    MultiLevel m(c.lives);
+    m.shoot(-25, 145);
+    double lowest = 0;
+    for (int frame = 0; frame < 150 && shell::game().lives == c.lives; ++frame) {
+      m.runFor(kFrame);
+      lowest = std::max(lowest, m.level().food()->y);
+    }
+    EXPECT_EQ(shell::game().lives, c.lives - 1) << "one life";
+    EXPECT_GT(lowest, kH) << "it did fall below the frame";
+    m.runFor(2500);
+    EXPECT_EQ(shell::game().lives, c.lives - 1) << "and only one";
+    EXPECT_EQ(m.scene(), c.scene);
+    if (c.lives > 1) {
+      EXPECT_EQ(m.level().canShoot(), 1) << "the next attempt";
+      EXPECT_EQ(m.level().food()->x, kFoodStart.x);
+      EXPECT_EQ(m.level().food()->y, kFoodStart.y);
+      EXPECT_EQ(m.requestsOf("lose"), 0);
+    }
+  }
+}
+
+// Finger 1 holds the pinned winning pull while finger 2 comes and goes: only finger 1's release fires it.
+TEST(Level2Multi, OnlyTheTouchThatBeganOnTheFoodAimsAndFires) {
+  const engine::Point pull{kFoodStart.x - 44, kFoodStart.y + 168};
+  const engine::Point nearTheFood{kFoodStart.x + 3, kFoodStart.y + 2};
+  struct Case {
+    const char* what;
+    engine::Point from;
+    TouchPhase end;
+  } cases[] = {
+      {"from the background, let go on the food", {700, 700}, TouchPhase::Ended},
+      {"from the background, cancelled on the food", {700, 700}, TouchPhase::Cancelled},
+      {"from the food itself", nearTheFood, TouchPhase::Ended},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MultiLevel m;
+    m.touch(TouchPhase::Began, kFoodStart.x, kFoodStart.y, 1);
+    m.touch(TouchPhase::Moved, pull.x, pull.y, 1);
+    m.touch(TouchPhase::Began, c.from.x, c.from.y, 2);
+    m.touch(TouchPhase::Moved, nearTheFood.x, nearTheFood.y, 2);
+    auto circle = std::dynamic_pointer_cast<engine::Circle>(m.rt().display().stage().findByName("myCirc"));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->radius(), std::hypot(pull.x - kFoodStart.x, pull.y - kFoodStart.y), 1e-6)
+        << "the aim stays at finger 1";
+    m.touch(c.end, nearTheFood.x, nearTheFood.y, 2);
+    m.runFor(kFrame);
+    EXPECT_EQ(m.level().canShoot(), 1) << "finger 2 fired nothing";
+    EXPECT_EQ(m.rt().physics().gravity().y, 0);
+    m.touch(TouchPhase::Ended, pull.x, pull.y, 1);
+    EXPECT_EQ(m.level().canShoot(), 0);
+    for (int frame = 0; frame < 150 && m.requestsOf("win") == 0; ++frame) m.runFor(kFrame);
+    EXPECT_EQ(m.requestsOf("win"), 1) << "finger 1's shot, as pulled";
+  }
+}
+
+// While one finger aims, another still moves a piece, which the shot's release then makes solid.
+TEST(Level2Multi, ASecondFingerStillMovesAPieceWhileTheFirstAims) {
+  MultiLevel m;
+  auto& column = m.piece(Level2Multi::Column);
+  m.touch(TouchPhase::Began, kFoodStart.x, kFoodStart.y, 1);
+  m.touch(TouchPhase::Moved, kFoodStart.x, kFoodStart.y - 60, 1);
+  m.drag(2, {column.x, column.y}, {900, 700});
+  EXPECT_EQ(column.x, 900);
+  EXPECT_EQ(column.width(), 100);
+  EXPECT_EQ(m.level().canShoot(), 1);
+  m.touch(TouchPhase::Ended, kFoodStart.x, kFoodStart.y - 60, 1);
+  EXPECT_EQ(m.level().canShoot(), 0);
+  EXPECT_TRUE(m.rt().physics().hasBody(&column));
+}
+
 // One finger, two on one piece, and three on two pieces at once.
 TEST(Level2Multi, APieceGrowsOutsideTheTrayAndShrinksBackInIt) {
   using P = Level2Multi::Piece;
