@@ -30,6 +30,7 @@ constexpr std::array<PieceLook, 3> kPieces{{
     {"triangulo.png", 65, 20, 30, 30, 60, 60},
     {"column.png", 65, 50, 50, 15, 100, 30},
 }};
+constexpr std::array<engine::Point, 3> kTriangleOutline{{{-30, 30}, {30, 30}, {30, -30}}};
 
 engine::TweenOptions over(double ms, std::function<void()> onComplete = nullptr) {
   engine::TweenOptions o;
@@ -51,6 +52,8 @@ long long Level2Multi::creditsFor(int seconds, int bounces) {
   // Past the ten seconds a win would take credits away.
   return std::max(0LL, credits);
 }
+
+std::span<const engine::Point> Level2Multi::triangleOutline() { return kTriangleOutline; }
 
 bool Level2Multi::inTray(const engine::DisplayObject& p) { return p.y <= kTrayHeight && p.x < kTrayWidth; }
 bool Level2Multi::outsideTray(const engine::DisplayObject& p) { return p.y > kTrayHeight || p.x > kTrayWidth; }
@@ -321,7 +324,7 @@ void Level2Multi::solidifyPieces() {
     if (!piece || !outsideTray(*piece) || physics.hasBody(piece.get())) continue;
     engine::BodyOptions body{.type = engine::BodyType::Kinematic, .density = 1, .friction = 0.3, .bounce = 1,
                              .filter = filter};
-    if (i == Triangle) body.shape = {{-30, 30}, {30, 30}, {30, -30}};
+    if (i == Triangle) body.shape.assign(kTriangleOutline.begin(), kTriangleOutline.end());
     physics.addBody(piece, body);
   }
 }

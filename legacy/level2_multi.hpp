@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -48,6 +49,10 @@ public:
   // bottom, neither).
   static bool inTray(const engine::DisplayObject& piece);
   static bool outsideTray(const engine::DisplayObject& piece);
+
+  // The triangle's body about its centre, at the size it takes outside the tray: the right angle at the
+  // bottom right.
+  static std::span<const engine::Point> triangleOutline();
 
 private:
   void makePieces(engine::Group& view);

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <map>
-#include <vector>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/platform/runtime.hpp"
 #include "legacy/level2_multi.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/picture.hpp"
 
 using engine::TouchPhase;
 using legacy::Level2Multi;
@@ -341,6 +346,53 @@ TEST(Level2Multi, APieceWithItsBodyStillBlocksInTheTray) {
       bounces = std::max(bounces, m.level().bounceCount());
     }
     EXPECT_EQ(bounces, gotBody ? 1 : 0);
+  }
+}
+
+// How far a point lies inside a convex outline: its distance to the nearest edge's line, negative outside
+// (where the point is at least that far from the outline).
+double depthInside(std::span<const engine::Point> outline, engine::Point p) {
+  engine::Point centre;
+  for (const engine::Point& corner : outline) {
+    centre.x += corner.x / static_cast<double>(outline.size());
+    centre.y += corner.y / static_cast<double>(outline.size());
+  }
+  double depth = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const engine::Point a = outline[i], b = outline[(i + 1) % outline.size()];
+    const auto side = [&](engine::Point q) { return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y); };
+    depth = std::min(depth, side(centre) > 0 ? side(p) : -side(p));
+  }
+  return depth;
+}
+
+// The triangle's picture, at the size the piece takes when it gets its body, covers that body and nothing
+// else, in both resolutions (the piece in the tray shows the same picture at half the size).
+TEST(Level2Multi, TheTrianglesPictureIsItsBody) {
+  MultiLevel m;
+  auto& triangle = m.piece(Level2Multi::Triangle);
+  m.drag(1, {triangle.x, triangle.y}, {900, 700});
+  m.shoot(0, 0);
+  ASSERT_TRUE(m.rt().physics().hasBody(&triangle));
+  const double size = triangle.width();
+  ASSERT_EQ(triangle.height(), size);
+  for (const char* file : {"triangulo.png", "triangulo@2x.png"}) {
+    SCOPED_TRACE(file);
+    const auto picture = testing_support::readPicture(std::filesystem::path(GLOMBLE_TEST_ASSET_DIR) / file);
+    ASSERT_FALSE(picture.empty());
+    int wrong = 0, inside = 0, outside = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const engine::Point at{(x + 0.5) * size / picture.width - size / 2, (y + 0.5) * size / picture.height - size / 2};
+        const double depth = depthInside(Level2Multi::triangleOutline(), at);
+        if (std::abs(depth) < 1.5) continue;  // the smoothed edge
+        (depth > 0 ? inside : outside) += 1;
+        wrong += picture.alphaAt(x, y) != (depth > 0 ? 255 : 0);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << inside << " pixels inside and " << outside << " outside";
+    EXPECT_GT(inside, picture.width * picture.height / 3);
+    EXPECT_GT(outside, picture.width * picture.height / 3);
   }
 }
 
