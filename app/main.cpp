@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
                  rt.windowProblem().c_str());
     return 1;
   }
+  // Two runs on one folder would undo each other's writes; taken before anything in it is touched.
+  if (rt.documents().claim() == engine::FolderLock::State::InUse) {
+    std::fprintf(stderr, "glomble: the data folder \"%s\" is in use by another run of the game\n",
+                 rt.documents().folder().c_str());
+    return 1;
+  }
   // Only a dump shows the scene requests: without one a long run keeps none of them.
   rt.scenes().recordRequests(dumps);
   rt.dumpHandler = [](const std::string& file) { app::writeDump(file, app::makeDump(engine::runtime(), app::gameState())); };

@@ -8,7 +8,10 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "engine/platform/documents.hpp"
+#include "tests/support/engine/crash_states.hpp"
 #include "tests/support/picture.hpp"
 
 namespace fs = std::filesystem;
@@ -116,6 +119,30 @@ TEST(Window, NoDisplayToOpenAWindowOnEndsTheRunWithOneLine) {
   }
 }
 
+// A second run on a data folder that a run uses says so in one line naming the folder, and changes nothing
+// in it: not the other's journal, not its temporaries, not a value.
+TEST(Headless, ASecondRunOnAFolderInUseExitsWithOneAndChangesNothing) {
+  const fs::path data = scratch("data-in-use");
+  fs::remove_all(data);
+  testing_support::resetFolder(data, {{"lives.data", "3"},
+                                      {"karmaPoints.data..tmp", "5"},
+                                      {engine::documentsJournal::kFileName,
+                                       engine::documentsJournal::encode({{"lives.data", "4"}, {"rate.data", "SI"}})}});
+  engine::Documents first(data);
+  ASSERT_EQ(first.claim(), engine::FolderLock::State::Held);
+  const testing_support::Files before = testing_support::folderFiles(data);
+  const ProgramRun r = runGlomble("--headless --run-ms 3000 --data-dir " + data.string());
+  EXPECT_EQ(r.exitCode, 1);
+  // The game's own lines (a sanitizer's report of its suppressions may follow).
+  std::istringstream lines(r.output);
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  ASSERT_EQ(ours.size(), 1u) << r.output;
+  EXPECT_NE(ours[0].find(data.string()), std::string::npos) << r.output;
+  EXPECT_EQ(testing_support::folderFiles(data), before);
+}
+
 // A stored text that is not UTF-8 is escaped in the dump, which is written all the same.
 TEST(Headless, ADumpOfStoredBytesThatAreNotUtf8IsWritten) {
   const fs::path data = scratch("data-bytes"), dump = scratch("bytes.json");
@@ -134,8 +161,9 @@ TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
       writeScript("shots.txt", "500 tap 400 500\n900 screenshot " + scratch("a.png").string() + "\n1000 quit\n");
   const std::string script2 =
       writeScript("shots2.txt", "500 tap 400 500\n900 screenshot " + scratch("b.png").string() + "\n1000 quit\n");
-  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script).exitCode, 0);
-  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script2).exitCode, 0);
+  const std::string data = " --data-dir " + scratch("data-shots").string();
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script + data).exitCode, 0);
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script2 + data).exitCode, 0);
   const std::string a = readAll(scratch("a.png")), b = readAll(scratch("b.png"));
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
@@ -143,7 +171,8 @@ TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
 
 TEST(Headless, DumpNamesTheTimeAndTheScenes) {
   const fs::path dump = scratch("dump.json");
-  ASSERT_EQ(runGlomble("--headless --run-ms 1000 --dump " + dump.string()).exitCode, 0);
+  const std::string data = scratch("data-dump").string();
+  ASSERT_EQ(runGlomble("--headless --run-ms 1000 --data-dir " + data + " --dump " + dump.string()).exitCode, 0);
   const std::string text = readAll(dump);
   EXPECT_NE(text.find("\"time_ms\": 1000"), std::string::npos) << text;
   EXPECT_NE(text.find("\"scenes\""), std::string::npos);
