@@ -143,6 +143,25 @@ TEST(Headless, ASecondRunOnAFolderInUseExitsWithOneAndChangesNothing) {
   EXPECT_EQ(testing_support::folderFiles(data), before);
 }
 
+// An output that can't be written whole (a full disk, a folder that isn't there) is an error naming the
+// file, and the run's exit code is 3.
+TEST(Headless, AnOutputThatCannotBeWrittenEndsTheRunWithThree) {
+  const std::string missing = (scratch("no-such-folder") / "out").string();
+  const std::string cases[][2] = {
+      {"--dump /dev/full", "/dev/full"},
+      {"--screenshot /dev/full", "/dev/full"},
+      {"--dump " + missing, missing},
+      {"--script " + writeScript("dump-full.txt", "500 dump /dev/full\n"), "/dev/full"},
+      {"--script " + writeScript("shot-full.txt", "500 screenshot /dev/full\n"), "/dev/full"},
+  };
+  for (const auto& [args, file] : cases) {
+    const ProgramRun r =
+        runGlomble("--headless --run-ms 1000 --data-dir " + scratch("data-full").string() + " " + args);
+    EXPECT_EQ(r.exitCode, 3) << args << ": " << r.output;
+    EXPECT_NE(r.output.find("\"" + file + "\" could not be written"), std::string::npos) << args << ": " << r.output;
+  }
+}
+
 // A stored text that is not UTF-8 is escaped in the dump, which is written all the same.
 TEST(Headless, ADumpOfStoredBytesThatAreNotUtf8IsWritten) {
   const fs::path data = scratch("data-bytes"), dump = scratch("bytes.json");
