@@ -86,8 +86,8 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndNameTheArgument) {
 }
 
 TEST(CommandLine, BadScriptLineExitsWithTwoAndNamesTheLine) {
-  // A time of 1e300 was once taken, and the run never ended.
-  for (const char* bad : {"200 touch sideways 1 2", "1e300 quit"}) {
+  // A time of 1e300 was once taken, and the run never ended; a pull to 1e38 once won a level at once.
+  for (const char* bad : {"200 touch sideways 1 2", "1e300 quit", "200 touch moved 285 1e38", "200 tap -1000001 0"}) {
     const std::string script = writeScript("bad.txt", std::string("# a comment\n100 tap 10 10\n") + bad + "\n");
     const ProgramRun r = runGlomble("--headless --script " + script);
     EXPECT_EQ(r.exitCode, 2) << bad;
