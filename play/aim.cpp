@@ -1,4 +1,6 @@
 // The slingshot: aiming, the launch and the trail of the flight.
+#include <cmath>
+
 #include "engine/platform/runtime.hpp"
 #include "play/level_scene.hpp"
 #include "shell/device.hpp"
@@ -8,6 +10,21 @@
 #include "shell/value_store.hpp"
 
 namespace play {
+namespace {
+
+// Far longer than any pull across a screen, and short enough that its force stays in the physics' floats
+// (a longer one once flew through coins and the morp within one frame).
+constexpr double kLongestPull = 1e5;
+
+// The pull, kept in its direction but no longer than the longest; none when it is no number.
+engine::Point cappedPull(double dx, double dy) {
+  const double length = std::hypot(dx, dy);
+  if (!std::isfinite(length)) return {0, 0};
+  if (length <= kLongestPull) return {dx, dy};
+  return {dx / length * kLongestPull, dy / length * kLongestPull};
+}
+
+}  // namespace
 
 bool LevelScene::cueShot(const engine::TouchEvent& event) {
   using engine::TouchPhase;
@@ -86,9 +103,9 @@ void LevelScene::launch(const engine::TouchEvent& event) {
   removeAim();
   sfx::playEffect(sfx::effects().shotSound);
   auto* foodObject = food.get();
+  const engine::Point pull = cappedPull(foodObject->x - event.x, foodObject->y - event.y);
   const double f = launchFactor();
-  rt.physics().applyForce(foodObject, (foodObject->x - event.x) * f, (foodObject->y - event.y) * f, foodObject->x,
-                          foodObject->y);
+  rt.physics().applyForce(foodObject, pull.x * f, pull.y * f, foodObject->x, foodObject->y);
   attempt_.canShoot = 0;
   attempt_.bounceCount = 0;
   attempt_.bounceReset = 0;

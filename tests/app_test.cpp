@@ -8,7 +8,10 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "engine/platform/documents.hpp"
+#include "tests/support/engine/crash_states.hpp"
 #include "tests/support/picture.hpp"
 
 namespace fs = std::filesystem;
@@ -83,8 +86,8 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndNameTheArgument) {
 }
 
 TEST(CommandLine, BadScriptLineExitsWithTwoAndNamesTheLine) {
-  // A time of 1e300 was once taken, and the run never ended.
-  for (const char* bad : {"200 touch sideways 1 2", "1e300 quit"}) {
+  // A time of 1e300 was once taken, and the run never ended; a pull to 1e38 once won a level at once.
+  for (const char* bad : {"200 touch sideways 1 2", "1e300 quit", "200 touch moved 285 1e38", "200 tap -1000001 0"}) {
     const std::string script = writeScript("bad.txt", std::string("# a comment\n100 tap 10 10\n") + bad + "\n");
     const ProgramRun r = runGlomble("--headless --script " + script);
     EXPECT_EQ(r.exitCode, 2) << bad;
@@ -116,6 +119,49 @@ TEST(Window, NoDisplayToOpenAWindowOnEndsTheRunWithOneLine) {
   }
 }
 
+// A second run on a data folder that a run uses says so in one line naming the folder, and changes nothing
+// in it: not the other's journal, not its temporaries, not a value.
+TEST(Headless, ASecondRunOnAFolderInUseExitsWithOneAndChangesNothing) {
+  const fs::path data = scratch("data-in-use");
+  fs::remove_all(data);
+  testing_support::resetFolder(data, {{"lives.data", "3"},
+                                      {"karmaPoints.data..tmp", "5"},
+                                      {engine::documentsJournal::kFileName,
+                                       engine::documentsJournal::encode({{"lives.data", "4"}, {"rate.data", "SI"}})}});
+  engine::Documents first(data);
+  ASSERT_EQ(first.claim(), engine::FolderLock::State::Held);
+  const testing_support::Files before = testing_support::folderFiles(data);
+  const ProgramRun r = runGlomble("--headless --run-ms 3000 --data-dir " + data.string());
+  EXPECT_EQ(r.exitCode, 1);
+  // The game's own lines (a sanitizer's report of its suppressions may follow).
+  std::istringstream lines(r.output);
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  ASSERT_EQ(ours.size(), 1u) << r.output;
+  EXPECT_NE(ours[0].find(data.string()), std::string::npos) << r.output;
+  EXPECT_EQ(testing_support::folderFiles(data), before);
+}
+
+// An output that can't be written whole (a full disk, a folder that isn't there) is an error naming the
+// file, and the run's exit code is 3.
+TEST(Headless, AnOutputThatCannotBeWrittenEndsTheRunWithThree) {
+  const std::string missing = (scratch("no-such-folder") / "out").string();
+  const std::string cases[][2] = {
+      {"--dump /dev/full", "/dev/full"},
+      {"--screenshot /dev/full", "/dev/full"},
+      {"--dump " + missing, missing},
+      {"--script " + writeScript("dump-full.txt", "500 dump /dev/full\n"), "/dev/full"},
+      {"--script " + writeScript("shot-full.txt", "500 screenshot /dev/full\n"), "/dev/full"},
+  };
+  for (const auto& [args, file] : cases) {
+    const ProgramRun r =
+        runGlomble("--headless --run-ms 1000 --data-dir " + scratch("data-full").string() + " " + args);
+    EXPECT_EQ(r.exitCode, 3) << args << ": " << r.output;
+    EXPECT_NE(r.output.find("\"" + file + "\" could not be written"), std::string::npos) << args << ": " << r.output;
+  }
+}
+
 // A stored text that is not UTF-8 is escaped in the dump, which is written all the same.
 TEST(Headless, ADumpOfStoredBytesThatAreNotUtf8IsWritten) {
   const fs::path data = scratch("data-bytes"), dump = scratch("bytes.json");
@@ -134,8 +180,9 @@ TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
       writeScript("shots.txt", "500 tap 400 500\n900 screenshot " + scratch("a.png").string() + "\n1000 quit\n");
   const std::string script2 =
       writeScript("shots2.txt", "500 tap 400 500\n900 screenshot " + scratch("b.png").string() + "\n1000 quit\n");
-  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script).exitCode, 0);
-  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script2).exitCode, 0);
+  const std::string data = " --data-dir " + scratch("data-shots").string();
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script + data).exitCode, 0);
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script2 + data).exitCode, 0);
   const std::string a = readAll(scratch("a.png")), b = readAll(scratch("b.png"));
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
@@ -143,7 +190,8 @@ TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
 
 TEST(Headless, DumpNamesTheTimeAndTheScenes) {
   const fs::path dump = scratch("dump.json");
-  ASSERT_EQ(runGlomble("--headless --run-ms 1000 --dump " + dump.string()).exitCode, 0);
+  const std::string data = scratch("data-dump").string();
+  ASSERT_EQ(runGlomble("--headless --run-ms 1000 --data-dir " + data + " --dump " + dump.string()).exitCode, 0);
   const std::string text = readAll(dump);
   EXPECT_NE(text.find("\"time_ms\": 1000"), std::string::npos) << text;
   EXPECT_NE(text.find("\"scenes\""), std::string::npos);

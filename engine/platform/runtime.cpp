@@ -12,6 +12,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
+#include "engine/platform/output_file.hpp"
 
 namespace engine {
 namespace {
@@ -192,10 +193,10 @@ void Runtime::runScriptEvent(const ScriptEvent& ev) {
       }
       break;
     case K::Screenshot:
-      screenshot(ev.text);
+      if (!screenshot(ev.text)) outputFailed_ = true;
       break;
     case K::Dump:
-      if (dumpHandler) dumpHandler(ev.text);
+      if (dumpHandler && !dumpHandler(ev.text)) outputFailed_ = true;
       break;
     case K::Quit:
       quit_ = true;
@@ -298,11 +299,12 @@ bool Runtime::screenshot(const std::string& file) {
   draw();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth, screen_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-  ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
-  if (!ok) logError("the screenshot \"" + file + "\" could not be written: " + SDL_GetError());
+  std::string error = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0
+                          ? writePngFile(shot, file)
+                          : SDL_GetError();
+  if (!error.empty()) logError("the screenshot \"" + file + "\" could not be written: " + error);
   SDL_FreeSurface(shot);
-  return ok;
+  return error.empty();
 }
 
 }  // namespace engine

@@ -91,10 +91,12 @@ public:
   std::vector<std::uint32_t> framePixels();
   Renderer& drawer() { return *drawer_; }
 
-  // What `MS dump FILE` and the end-of-run dump write; set by the app.
-  std::function<void(const std::string& file)> dumpHandler;
+  // What `MS dump FILE` and the end-of-run dump write; set by the app. False when it could not be written.
+  std::function<bool(const std::string& file)> dumpHandler;
   // Script errors that only show when the line runs (an alert with no dialog open).
   const std::string& scriptError() const { return scriptError_; }
+  // A script's screenshot or dump could not be written (each is logged, naming its file).
+  bool outputFailed() const { return outputFailed_; }
 
   // Draw the frame even when nobody looks (headless draws only for screenshots).
   void setAlwaysDraw(bool on) { alwaysDraw_ = on; }
@@ -134,6 +136,7 @@ private:
   std::string scriptError_;
   std::string windowProblem_;
   bool quit_ = false;
+  bool outputFailed_ = false;
   bool alwaysDraw_ = false;
   bool mouseDown_ = false;
 };

@@ -23,6 +23,8 @@ struct HarnessOptions {
   bool debug = false;
   // Value files written before start-up.
   std::map<std::string, std::string> files;
+  // A disk under the documents folder that fails, from start-up on.
+  engine::DiskFaults faults;
   // The documents folder, made anew (else a fresh one of the harness's own, removed at the end).
   std::optional<std::filesystem::path> dataDir;
   // Scenes not built yet, registered as stand-ins that only record their life cycle.
