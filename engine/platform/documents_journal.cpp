@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "engine/platform/documents_disk.hpp"
 
@@ -46,8 +47,10 @@ std::string encode(const DocumentUnit& unit) {
     out += "\n";
   }
   out += kEnd;
-  return out + checkLine(out);
+  return sealed(std::move(out));
 }
+
+std::string sealed(std::string body) { return body + checkLine(body); }
 
 std::optional<DocumentUnit> decode(std::string_view text) {
   if (text.size() < kCheckLineBytes) return std::nullopt;

@@ -23,6 +23,8 @@ inline constexpr const char* kFileName = "values..journal";
 inline constexpr const char* kSetAsideName = "values..journal.bad";
 
 std::string encode(const DocumentUnit& unit);
+// `body` with its checksum line appended: what encode ends with.
+std::string sealed(std::string body);
 // None unless the text is exactly one whole unit of plain names with its checksum (a cut or altered
 // journal is no unit).
 std::optional<DocumentUnit> decode(std::string_view text);
