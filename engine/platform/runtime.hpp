@@ -43,6 +43,8 @@ struct RuntimeOptions {
   DeviceInfo device;
   std::optional<std::string> today;    // YYYY-MM-DD
   bool logFrameTimes = false;          // the debug log: overrunning frames, and a summary at the end of run()
+  // Also for the debug log: what SDL and the libraries under it print while the window and the sound open.
+  bool showPlatformMessages = false;
 };
 
 // One run of the engine: the clock, the display, input, scenes, physics and audio, and the frame loop
