@@ -78,7 +78,10 @@ Runtime::Runtime(RuntimeOptions options)
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
   physics_ = std::make_unique<Physics>();
-  audio_ = options_.headless ? makeVirtualAudio() : makeMixerAudio();
+  if (!options_.headless)
+    audio_ = makeMixerAudio();
+  else
+    audio_ = options_.headlessAudio ? options_.headlessAudio() : makeVirtualAudio();
   if (platformMessages) {
     const std::string text = platformMessages->finish();
     if (options_.showPlatformMessages) consoleWrite(text);
