@@ -108,14 +108,14 @@ TEST(CommandLine, AScriptThatIsNoFileOfTextExitsWithTwo) {
 TEST(Window, NoDisplayToOpenAWindowOnEndsTheRunWithOneLine) {
   const std::string line = "glomble: no window to play in (no display to open it on); --headless runs without one\n";
   const std::string args = "--data-dir " + scratch("data-nodisplay").string() + " --window 800x600";
-  // `env` takes what it unsets before what it sets.
+  // `env` takes what it unsets before what it sets. A sanitizer build would list its suppressions at the end.
   auto environment = [](const std::string& video, const std::string& sound) {
     std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR";
     for (const std::string& v : {video, sound})
       if (v.find('=') == std::string::npos) env += " -u " + v;
     for (const std::string& v : {video, sound})
       if (v.find('=') != std::string::npos) env += " " + v;
-    return env;
+    return env + " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\"";
   };
   // Left to itself SDL then picks its offscreen driver; asked for X it fails to start.
   for (const char* video : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"})

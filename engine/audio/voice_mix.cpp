@@ -26,8 +26,9 @@ void VoiceMix::start(int channel, Pcm pcm, int loops, float gain) {
       return (a.channel == 0 ? a.gain.now : 2.0f) < (b.channel == 0 ? b.gain.now : 2.0f);
     });
   // A sound begins at its own start, which lies on a zero crossing: it needs no ramp of its own.
+  const bool empty = pcm.frames == 0;
   *slot = Voice{.used = true, .channel = channel, .pcm = std::move(pcm), .loops = loops, .level = gain,
-                .gain = {gain, gain}};
+                .done = empty, .gain = {gain, gain}};
 }
 
 void VoiceMix::stop(int channel) {
@@ -113,7 +114,7 @@ void VoiceMix::process(float* block, std::size_t frames) {
     for (std::size_t c = 0; c < width; ++c) block[f * width + c] *= stream_.now;
   }
   for (Voice& v : voices_)
-    if (v.used && !v.done && v.pcm.frames > 0) play(v, block, frames);
+    if (v.used && !v.done) play(v, block, frames);
 }
 
 }  // namespace engine
