@@ -1,6 +1,7 @@
 // Runs the real binary, headless and in a window under Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,18 +106,36 @@ TEST(CommandLine, AScriptThatIsNoFileOfTextExitsWithTwo) {
   }
 }
 
-// Without a display the window can't open: one line says so, and the run ends at once.
+// Without a display the window can't open: one line says so, and the run ends at once. What SDL and the sound
+// system print on the way (no Wayland runtime folder, no sound card, no such sound driver) is for --debug only.
 TEST(Window, NoDisplayToOpenAWindowOnEndsTheRunWithOneLine) {
+  const std::string line = "glomble: no window to play in (no display to open it on); --headless runs without one\n";
+  const std::string args = "--data-dir " + scratch("data-nodisplay").string() + " --window 800x600";
+  // `env` takes what it unsets before what it sets. A sanitizer build would list its suppressions at the end.
+  auto environment = [](const std::string& video, const std::string& sound) {
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR";
+    for (const std::string& v : {video, sound})
+      if (v.find('=') == std::string::npos) env += " -u " + v;
+    for (const std::string& v : {video, sound})
+      if (v.find('=') != std::string::npos) env += " " + v;
+    return env + " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\"";
+  };
   // Left to itself SDL then picks its offscreen driver; asked for X it fails to start.
-  for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
-    const std::string env = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + driver;
-    const ProgramRun r = runGlomble("--data-dir " + scratch("data-nodisplay").string() + " --window 800x600", env);
-    EXPECT_EQ(r.exitCode, 1) << env << ": " << r.output;
-    std::istringstream lines(r.output);
-    int ours = 0;
-    for (std::string line; std::getline(lines, line);) ours += line.rfind("glomble: no window", 0) == 0;
-    EXPECT_EQ(ours, 1) << env << ": " << r.output;
-  }
+  for (const char* video : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"})
+    for (const char* sound : {"SDL_AUDIODRIVER", "SDL_AUDIODRIVER=nosuchdriver"}) {
+      const std::string env = environment(video, sound);
+      const ProgramRun r = runGlomble(args, env);
+      EXPECT_EQ(r.exitCode, 1) << env;
+      if (std::string(video) == "SDL_VIDEODRIVER")
+        EXPECT_EQ(r.output, line) << env;
+      else
+        EXPECT_EQ(r.output.rfind("glomble: no window to play in (SDL could not start: ", 0), 0) << env << ": " << r.output;
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << env << ": " << r.output;
+    }
+  const ProgramRun debug = runGlomble(args + " --debug", environment("SDL_VIDEODRIVER", "SDL_AUDIODRIVER=nosuchdriver"));
+  EXPECT_EQ(debug.exitCode, 1);
+  EXPECT_NE(debug.output.find("no audio device, the game runs silent"), std::string::npos) << debug.output;
+  EXPECT_NE(debug.output.find(line), std::string::npos) << debug.output;
 }
 
 // A second run on a data folder that a run uses says so in one line naming the folder, and changes nothing

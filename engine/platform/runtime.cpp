@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
 #include "engine/platform/output_file.hpp"
+#include "engine/platform/stderr_capture.hpp"
 
 namespace engine {
 namespace {
@@ -41,6 +42,8 @@ Runtime::Runtime(RuntimeOptions options)
       documents_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : userDataFolder(options_.appName)),
       device_(options_.device) {
   g_runtime = this;
+  std::optional<StderrCapture> platformMessages;
+  if (!options_.headless) platformMessages.emplace();
   if (!options_.headless)
     std::tie(options_.windowWidth, options_.windowHeight) = DrawTarget::fittedToDesktop(options_.windowWidth, options_.windowHeight);
   if (options_.today && !wallClock_.setToday(*options_.today)) logError("today \"" + *options_.today + "\" is not a day");
@@ -76,7 +79,14 @@ Runtime::Runtime(RuntimeOptions options)
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
   physics_ = std::make_unique<Physics>();
-  audio_ = options_.headless ? makeVirtualAudio() : makeMixerAudio();
+  if (!options_.headless)
+    audio_ = makeMixerAudio();
+  else
+    audio_ = options_.headlessAudio ? options_.headlessAudio() : makeVirtualAudio();
+  if (platformMessages) {
+    const std::string text = platformMessages->finish();
+    if (options_.showPlatformMessages) consoleWrite(text);
+  }
   dialogs_ = std::make_unique<Dialogs>(*display_, input_, screen_.contentWidth, screen_.contentHeight);
   ads_ = std::make_unique<Ads>(*display_, input_, screen_.contentWidth, screen_.contentHeight, options_.adNetworks,
                                options_.adsFailure);

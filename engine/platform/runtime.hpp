@@ -43,6 +43,10 @@ struct RuntimeOptions {
   DeviceInfo device;
   std::optional<std::string> today;    // YYYY-MM-DD
   bool logFrameTimes = false;          // the debug log: overrunning frames, and a summary at the end of run()
+  // Also for the debug log: what SDL and the libraries under it print while the window and the sound open.
+  bool showPlatformMessages = false;
+  // Headless: the mixer to use instead of the virtual one (tests that listen to what the game plays).
+  std::function<std::unique_ptr<Audio>()> headlessAudio;
 };
 
 // One run of the engine: the clock, the display, input, scenes, physics and audio, and the frame loop

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ struct HarnessOptions {
   bool start = true;  // run the game's start-up
   // Input events as a script file gives them, played on the game's clock.
   std::vector<engine::ScriptEvent> script;
+  // A mixer that renders what plays, instead of the virtual one.
+  std::function<std::unique_ptr<engine::Audio>()> audio;
 };
 
 // The real game, in-process, on the headless backend, with a fresh documents folder.
