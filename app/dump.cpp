@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string_view>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/output_file.hpp"
 
 namespace app {
 namespace {
@@ -137,13 +137,9 @@ json makeDump(engine::Runtime& rt, json state) {
 }
 
 bool writeDump(const std::string& file, const json& dump) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    engine::logError("the dump \"" + file + "\" could not be written");
-    return false;
-  }
-  out << dump.dump(2) << '\n';
-  return static_cast<bool>(out);
+  const std::string error = engine::writeOutputFile(file, dump.dump(2) + "\n");
+  if (!error.empty()) engine::logError("the dump \"" + file + "\" could not be written: " + error);
+  return error.empty();
 }
 
 }  // namespace app

@@ -26,6 +26,7 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl, const std::string& 
   ro.today = cl.today;
   ro.device = engine::makeDeviceInfo(cl.model, cl.device, cl.inches);
   ro.logFrameTimes = cl.debug;
+  ro.showPlatformMessages = cl.debug;
   if (cl.adsFail) ro.adsFailure = engine::adsFailureFromName(*cl.adsFail).value_or(engine::AdsFailure::None);
   return ro;
 }

@@ -14,6 +14,8 @@ namespace {
 
 // Far more than any script of events needs; a longer file (or an endless one) is no script.
 constexpr std::size_t kLargestScriptBytes = 64 << 20;
+// Besides 0, 1 (no window to play in, or the data folder in use) and 2 (a bad argument or script line).
+constexpr int kExitOutputFailed = 3;
 
 std::string assetDir() {
   if (const char* env = std::getenv("GLOMBLE_ASSET_DIR")) return env;
@@ -69,17 +71,27 @@ int main(int argc, char** argv) {
                  rt.windowProblem().c_str());
     return 1;
   }
+  // Two runs on one folder would undo each other's writes; taken before anything in it is touched.
+  if (rt.documents().claim() == engine::FolderLock::State::InUse) {
+    std::fprintf(stderr, "glomble: the data folder \"%s\" is in use by another run of the game\n",
+                 rt.documents().folder().c_str());
+    return 1;
+  }
   // Only a dump shows the scene requests: without one a long run keeps none of them.
   rt.scenes().recordRequests(dumps);
-  rt.dumpHandler = [](const std::string& file) { app::writeDump(file, app::makeDump(engine::runtime(), app::gameState())); };
+  rt.dumpHandler = [](const std::string& file) {
+    return app::writeDump(file, app::makeDump(engine::runtime(), app::gameState()));
+  };
   app::startGame(rt, cl);
   if (cl.scene && !rt.scenes().isRegistered(*cl.scene)) {
     std::fprintf(stderr, "glomble: --scene: no scene is named \"%s\"\n", cl.scene->c_str());
     return 2;
   }
   int code = rt.run();
-  if (cl.screenshot && !rt.screenshot(*cl.screenshot)) code = code ? code : 1;
-  if (cl.dump) app::writeDump(*cl.dump, app::makeDump(rt, app::gameState()));
+  bool written = !rt.outputFailed();
+  if (cl.screenshot && !rt.screenshot(*cl.screenshot)) written = false;
+  if (cl.dump && !app::writeDump(*cl.dump, app::makeDump(rt, app::gameState()))) written = false;
   if (!rt.scriptError().empty()) std::fprintf(stderr, "glomble: %s\n", rt.scriptError().c_str());
+  if (code == 0 && !written) code = kExitOutputFailed;
   return code;
 }

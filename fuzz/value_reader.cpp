@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (run.size() < 40000) run += text;
     readNumber(run);
   }
-  if (const auto unit = engine::documentsJournal::decode(text)) {
+  // Sealed as well, so that the parser behind the checksum is reached and not only the checksum.
+  for (const std::string& journal : {text, engine::documentsJournal::sealed(text)}) {
+    const auto unit = engine::documentsJournal::decode(journal);
+    if (!unit) continue;
     const auto again = engine::documentsJournal::decode(engine::documentsJournal::encode(*unit));
     check(again && again->size() == unit->size());
     for (std::size_t i = 0; i < unit->size(); ++i)

@@ -9,6 +9,7 @@
 #include "legacy/pinch.hpp"
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
+#include "shell/off_frame.hpp"
 #include "sheets/sequences.hpp"
 #include "sheets/sheet_module.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr double kTrayWidth = 120, kTrayHeight = 62;
 constexpr double kGravityFactor = 0.0546875;
+constexpr double kOffFrameMargin = 0.1;  // of the width, past either side
 
 struct PieceLook {
   const char* file;
@@ -28,6 +30,7 @@ constexpr std::array<PieceLook, 3> kPieces{{
     {"triangulo.png", 65, 20, 30, 30, 60, 60},
     {"column.png", 65, 50, 50, 15, 100, 30},
 }};
+constexpr std::array<engine::Point, 3> kTriangleOutline{{{-30, 30}, {30, 30}, {30, -30}}};
 
 engine::TweenOptions over(double ms, std::function<void()> onComplete = nullptr) {
   engine::TweenOptions o;
@@ -49,6 +52,8 @@ long long Level2Multi::creditsFor(int seconds, int bounces) {
   // Past the ten seconds a win would take credits away.
   return std::max(0LL, credits);
 }
+
+std::span<const engine::Point> Level2Multi::triangleOutline() { return kTriangleOutline; }
 
 bool Level2Multi::inTray(const engine::DisplayObject& p) { return p.y <= kTrayHeight && p.x < kTrayWidth; }
 bool Level2Multi::outsideTray(const engine::DisplayObject& p) { return p.y > kTrayHeight || p.x > kTrayWidth; }
@@ -235,9 +240,11 @@ bool Level2Multi::cueShot(const engine::TouchEvent& event) {
   using engine::TouchPhase;
   auto* food = food_.get();
   if (!food) return true;
-  if (event.phase == TouchPhase::Began && canShoot_ == 1) {
+  // The aim belongs to the one touch that began on the food; any other finger passing over it is ignored.
+  const bool aimingTouch = aimTouch_ == event.id;
+  if (event.phase == TouchPhase::Began && canShoot_ == 1 && !aimTouch_) {
     engine::runtime().input().setFocus(food_.lock(), event.id);
-    isFocus_ = true;
+    aimTouch_ = event.id;
     restFood();
     if (auto* ring = targetRing_.get()) {
       ring->x = food->x;
@@ -250,9 +257,9 @@ bool Level2Multi::cueShot(const engine::TouchEvent& event) {
       tween(targetRing_, {{engine::Prop::Alpha, 0.4}, {engine::Prop::XScale, 0.5}, {engine::Prop::YScale, 0.5}}, over(200));
     }
     play(stretchSound_);
-  } else if (event.phase == TouchPhase::Moved && isFocus_ && canShoot_ == 1) {
+  } else if (event.phase == TouchPhase::Moved && aimingTouch && canShoot_ == 1) {
     aimAt(event);
-  } else if ((event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) && isFocus_) {
+  } else if ((event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) && aimingTouch) {
     launch(event);
   }
   return true;
@@ -282,7 +289,7 @@ void Level2Multi::launch(const engine::TouchEvent& event) {
   auto& rt = engine::runtime();
   solidifyPieces();
   rt.input().releaseFocus(event.id);
-  isFocus_ = false;
+  aimTouch_.reset();
   if (auto* ring = targetRing_.get()) {
     engine::cancelTweens(ring);
     tween(targetRing_, {{engine::Prop::Alpha, 0.0}, {engine::Prop::XScale, 1.0}, {engine::Prop::YScale, 1.0}},
@@ -317,7 +324,7 @@ void Level2Multi::solidifyPieces() {
     if (!piece || !outsideTray(*piece) || physics.hasBody(piece.get())) continue;
     engine::BodyOptions body{.type = engine::BodyType::Kinematic, .density = 1, .friction = 0.3, .bounce = 1,
                              .filter = filter};
-    if (i == Triangle) body.shape = {{-30, 30}, {30, 30}, {30, -30}};
+    if (i == Triangle) body.shape.assign(kTriangleOutline.begin(), kTriangleOutline.end());
     physics.addBody(piece, body);
   }
 }
@@ -348,12 +355,8 @@ void Level2Multi::dropTrailDot() {
 void Level2Multi::maketrail() {
   auto* food = food_.get();
   if (!food) return;
-  if ((food->x < -0.1 * w_ || food->x > 1.1 * w_) && resetting_ == 0) {
-    auto& g = shell::game();
-    if (g.lives >= 0) g.lives -= 1;
-    resetting_ = 1;
-    engine::core().timers.cancel(deathTimer_);
-    deathTimer_ = after(100, [this] { onDeath(); });
+  if (shell::offFrame(food->x, food->y, w_, h_, kOffFrameMargin) && resetting_ == 0) {
+    loseLife(shell::game().lives >= 0);
     return;
   }
   dropTrailDot();
@@ -381,8 +384,8 @@ void Level2Multi::onCollision(const engine::Contact& contact) {
   }
 }
 
-void Level2Multi::loseLife() {
-  shell::game().lives -= 1;
+void Level2Multi::loseLife(bool takeLife) {
+  if (takeLife) shell::game().lives -= 1;
   resetting_ = 1;
   engine::core().timers.cancel(deathTimer_);
   deathTimer_ = after(100, [this] { onDeath(); });

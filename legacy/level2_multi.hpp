@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -48,6 +50,10 @@ public:
   static bool inTray(const engine::DisplayObject& piece);
   static bool outsideTray(const engine::DisplayObject& piece);
 
+  // The triangle's body about its centre, at the size it takes outside the tray: the right angle at the
+  // bottom right.
+  static std::span<const engine::Point> triangleOutline();
+
 private:
   void makePieces(engine::Group& view);
   void makeFood(engine::Group& view);
@@ -65,8 +71,8 @@ private:
   void maketrail();
   void onCollision(const engine::Contact& contact);
   bool tapToReset(const engine::TouchEvent& event);
-  // A life taken: onDeath 100 ms later.
-  void loseLife();
+  // The attempt ends, with a life taken or not: onDeath 100 ms later.
+  void loseLife(bool takeLife = true);
   void onDeath();
   void showLivesText();
   bool multitouchGesture(const multitouch::GestureEvent& event);
@@ -91,7 +97,8 @@ private:
   double foodStartX_ = 0, foodStartY_ = 0;
 
   int canShoot_ = 0, resetting_ = 0, bounceReset_ = 0, bounceCount_ = 0, trailSwitch_ = 1;
-  bool isFocus_ = false, handingOff_ = false;
+  std::optional<int> aimTouch_;  // the touch that holds the food's focus
+  bool handingOff_ = false;
   engine::TimerId countUpTimer_, trailTimer_, deathTimer_;
   engine::ListenerId startRotation_;
   engine::CollisionListenerId collisionListener_;

@@ -41,6 +41,14 @@ constexpr const char* kSaveBool =
     "INSERT INTO tb_settings (name, type, value_bool) VALUES (?1, 'B', ?2) "
     "ON CONFLICT(name) DO UPDATE SET type = 'B', value_bool = excluded.value_bool";
 
+constexpr int kBusyTimeoutMs = 1000;
+
+// Zero as a number only: no value, a text or bytes are something else.
+bool holdsZero(sqlite3_stmt* s, int column) {
+  const int kind = sqlite3_column_type(s, column);
+  return (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) && sqlite3_column_double(s, column) == 0;
+}
+
 }  // namespace
 
 std::string upperName(const std::string& name) {
@@ -50,25 +58,33 @@ std::string upperName(const std::string& name) {
   return upper;
 }
 
-Store::Store(const std::filesystem::path& documentsFolder) : values_{{"numPlayers", 2.0}} {
+Store::Store(const std::filesystem::path& documentsFolder)
+    : file_((documentsFolder / "settings.db").string()), values_{{"numPlayers", 2.0}} {
   std::error_code ec;
   std::filesystem::create_directories(documentsFolder, ec);
-  const std::string file = (documentsFolder / "settings.db").string();
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    fail("\"" + file + "\" can't be opened");
+  database();
+}
+
+sqlite3* Store::database() {
+  if (db_) return db_;
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    fail("\"" + file_ + "\" can't be opened");
     sqlite3_close(db_);
     db_ = nullptr;
-    return;
+    return nullptr;
   }
-  // A file that is no database shows only at its first statement.
+  // Another program writing the file holds it for a moment: wait for it rather than fail at once.
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // A file that is no database, or one locked past the wait, shows only at its first statement.
   const char* table =
       "CREATE TABLE IF NOT EXISTS tb_settings (name VARCHAR(50) PRIMARY KEY, type VARCHAR(1), "
       "value_string TEXT, value_number NUMBER, value_bool INTEGER)";
   if (sqlite3_exec(db_, table, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    fail("\"" + file + "\" can't be used");
+    fail("\"" + file_ + "\" can't be used");
     sqlite3_close(db_);
     db_ = nullptr;
   }
+  return db_;
 }
 
 Store::~Store() { sqlite3_close(db_); }
@@ -81,8 +97,8 @@ Value Store::getVar(const std::string& name) const { return engine::lookup(value
 
 void Store::setVar(const std::string& name, const Value& value) { values_[name] = value; }
 
-Value Store::loadVar(const std::string& name) const {
-  if (!db_) {
+Value Store::loadVar(const std::string& name) {
+  if (!database()) {
     fail("no database to load \"" + name + "\" from");
     return {};
   }
@@ -108,7 +124,7 @@ Value Store::loadVar(const std::string& name) const {
     if (!text) return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 1)));
   }
-  if (type == "B") return sqlite3_column_int64(s.get(), 3) != 0;
+  if (type == "B") return !holdsZero(s.get(), 3);
   return {};
 }
 
@@ -117,7 +133,7 @@ bool Store::saveVar(const std::string& name, const Value& value) {
     setVar(name, value);
   const Value saved = engine::isSet(value) ? value : getVar(name);
   if (!engine::isSet(saved)) return false;
-  if (!db_) {
+  if (!database()) {
     fail("no database to save \"" + name + "\" in");
     return false;
   }

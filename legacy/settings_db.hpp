@@ -18,8 +18,9 @@ using Value = engine::Value;
 class Store {
 public:
   // Opens (or creates) "settings.db" in the folder and makes the table. A file that can't be opened or
-  // used as a database leaves the store without one: every database call then does nothing and says so
-  // in the error log; the file is left as it was.
+  // used as a database, or that another connection keeps locked past the wait every statement allows,
+  // leaves the store without one for now: each later database call tries to open it again, and while it
+  // still can't, does nothing and says so in the error log; the file is left as it was.
   explicit Store(const std::filesystem::path& documentsFolder);
   ~Store();
   Store(const Store&) = delete;
@@ -32,15 +33,18 @@ public:
   void setVar(const std::string& name, const Value& value);
 
   // The row of the name in upper case, by its kind; none for no row, a bad row or a failure.
-  Value loadVar(const std::string& name) const;
+  Value loadVar(const std::string& name);
   // Stores the value (first set in memory), or without one the in-memory value of the name. False, and
   // nothing stored, for no value or when the database fails.
   bool saveVar(const std::string& name, const Value& value = {});
 
 private:
+  // The open database, opened now when it isn't yet; null while it can't be.
+  sqlite3* database();
   bool write(const std::string& upperName, const Value& value);
   void fail(const std::string& what) const;
 
+  std::string file_;
   sqlite3* db_ = nullptr;
   std::map<std::string, Value> values_;
 };

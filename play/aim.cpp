@@ -1,12 +1,30 @@
 // The slingshot: aiming, the launch and the trail of the flight.
+#include <cmath>
+
 #include "engine/platform/runtime.hpp"
 #include "play/level_scene.hpp"
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
+#include "shell/off_frame.hpp"
 #include "shell/sfx.hpp"
 #include "shell/value_store.hpp"
 
 namespace play {
+namespace {
+
+// Far longer than any pull across a screen, and short enough that its force stays in the physics' floats
+// (a longer one once flew through coins and the morp within one frame).
+constexpr double kLongestPull = 1e5;
+
+// The pull, kept in its direction but no longer than the longest; none when it is no number.
+engine::Point cappedPull(double dx, double dy) {
+  const double length = std::hypot(dx, dy);
+  if (!std::isfinite(length)) return {0, 0};
+  if (length <= kLongestPull) return {dx, dy};
+  return {dx / length * kLongestPull, dy / length * kLongestPull};
+}
+
+}  // namespace
 
 bool LevelScene::cueShot(const engine::TouchEvent& event) {
   using engine::TouchPhase;
@@ -85,9 +103,9 @@ void LevelScene::launch(const engine::TouchEvent& event) {
   removeAim();
   sfx::playEffect(sfx::effects().shotSound);
   auto* foodObject = food.get();
+  const engine::Point pull = cappedPull(foodObject->x - event.x, foodObject->y - event.y);
   const double f = launchFactor();
-  rt.physics().applyForce(foodObject, (foodObject->x - event.x) * f, (foodObject->y - event.y) * f, foodObject->x,
-                          foodObject->y);
+  rt.physics().applyForce(foodObject, pull.x * f, pull.y * f, foodObject->x, foodObject->y);
   attempt_.canShoot = 0;
   attempt_.bounceCount = 0;
   attempt_.bounceReset = 0;
@@ -129,9 +147,7 @@ void LevelScene::dropTrailDot() {
 void LevelScene::maketrail() {
   auto* foodObject = food.get();
   if (!foodObject) return;
-  const double margin = params_.offFrameMargin * frame_.w;
-  const bool offFrame = foodObject->x < -margin || foodObject->x > frame_.w + margin || foodObject->y > frame_.h;
-  if (!offFrame) {
+  if (!shell::offFrame(foodObject->x, foodObject->y, frame_.w, frame_.h, params_.offFrameMargin)) {
     dropTrailDot();
     return;
   }

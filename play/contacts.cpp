@@ -42,6 +42,8 @@ void LevelScene::creatureRule(const engine::Contact& contact) {
 }
 
 void LevelScene::finishRule(engine::Sprite* creature) {
+  // A level on its way out (its menu button pressed in this frame) takes neither a win nor a life.
+  if (isLeaving()) return;
   // A life lost within the last 100 ms, before its onDeath: the win prevails and that life is given back.
   giveBackPendingLife();
   cancelClock();
@@ -99,6 +101,7 @@ void LevelScene::floorRule(const engine::Contact& contact) {
 }
 
 void LevelScene::loseLife(bool takeLife) {
+  if (isLeaving()) return;
   if (takeLife) {
     shell::GameState& g = shell::game();
     g.lives -= 1;

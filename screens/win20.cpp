@@ -16,7 +16,7 @@ void Win20::create(engine::Group& view, const engine::ValueMap&) {
   uiScale_ = device::profile().isTablet ? 1 : uiScales::kWin;
 
   results::makeBackdrop(view, W_, H_);
-  results::newScaledImage(&view, "win20_bg.png", 460, 357, W_ / 2, H_ / 2, uiScale_);
+  results::newScaledImage(&view, "win20_bg.png", 460, 357, W_ / 2, H_ / 2, uiScale_)->name = "panel";
   const double buttonsY = 0.68 * H_ + (uiScale_ > 1 ? 45 : 0);
   buttons::newImageButton(view, "menu", 50, 50, 0.45 * W_, buttonsY, uiScale_,
                            [this](const engine::TouchEvent& e) { return menuButtonPress(e); });

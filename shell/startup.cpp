@@ -22,6 +22,12 @@ std::optional<long long> positive(const std::string& text) {
 
 int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
 
+// A default goes back to its file, unless the file is there but unreadable: then it keeps what it holds
+// until the game changes the value.
+void storeDefault(const std::string& name, const std::string& value) {
+  if (!valueStore::unreadable(name)) valueStore::storeValue(name, value);
+}
+
 }  // namespace
 
 void loadSavedState() {
@@ -34,7 +40,7 @@ void loadSavedState() {
     g.jugadas = *j;
   } else {
     g.jugadas = 0;
-    valueStore::storeValue("jugadas.data", 0);
+    storeDefault("jugadas.data", "0");
   }
 
   g.fecha_actual = rt.wallClock().todayText();
@@ -45,8 +51,11 @@ void loadSavedState() {
   if (g.video.empty() || g.video == "0") {
     g.video = rt.wallClock().todayText();
     g.numViews = 0;
-    valueStore::storeValue("video.fecha", g.video);
-    valueStore::storeValue("video.num", 0);
+    // The day and its count go together.
+    if (!valueStore::unreadable("video.fecha") && !valueStore::unreadable("video.num")) {
+      valueStore::storeValue("video.fecha", g.video);
+      valueStore::storeValue("video.num", 0);
+    }
   }
 
   // A text that is no number counts as the missing file's 0.
@@ -54,26 +63,26 @@ void loadSavedState() {
   g.furthestLVL = clampToInt(furthest);
   if (furthest == 0) {
     g.furthestLVL = 1;
-    valueStore::storeValue("furthestLVL.data", 1);
+    storeDefault("furthestLVL.data", "1");
   }
 
   g.rate = valueStore::readValue("rate.data");
   if (g.rate.empty() || g.rate == "0") {
     g.rate = "NO";
-    valueStore::storeValue("rate.data", g.rate);
+    storeDefault("rate.data", g.rate);
   }
 
   g.show_ads = valueStore::readValue("show_ads.data");
   if (g.show_ads.empty() || g.show_ads == "0") {
     g.show_ads = "true";
-    valueStore::storeValue("show_ads.data", g.show_ads);
+    storeDefault("show_ads.data", g.show_ads);
   }
 
   if (const auto r = positive(valueStore::readValue("resumeLVL.data"))) {
     g.resumeLVL = clampToInt(*r);
   } else {
     g.resumeLVL = 1;
-    valueStore::storeValue("resumeLVL.data", 1);
+    storeDefault("resumeLVL.data", "1");
   }
 
   g.lives = clampToInt(positive(valueStore::readValue("lives.data")).value_or(1));

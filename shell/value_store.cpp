@@ -33,10 +33,14 @@ void storeValue(const std::string& name, long long value) { storeValue(name, std
 std::string readValue(const std::string& name) {
   if (g_openUnits > 0)
     if (const auto* w = inUnit(name)) return w->content;
-  if (auto content = engine::runtime().documents().read(name)) return *content;
-  storeValue(name, "0");
+  auto& documents = engine::runtime().documents();
+  if (auto content = documents.read(name)) return *content;
+  // A file that can't be read may still hold the player's progress.
+  if (!documents.unreadable(name)) storeValue(name, "0");
   return "0";
 }
+
+bool unreadable(const std::string& name) { return engine::runtime().documents().unreadable(name); }
 
 Unit::Unit() { ++g_openUnits; }
 

@@ -8,8 +8,11 @@ namespace valueStore {
 
 void storeValue(const std::string& name, const std::string& value);
 void storeValue(const std::string& name, long long value);
-// The whole content; a file that can't be read is created holding "0", and "0" is returned.
+// The whole content; a file that holds no value (missing, not a small regular file) is created holding
+// "0", and "0" is returned. A file that is there but can't be read gives "0" and is left as it is.
 std::string readValue(const std::string& name);
+// Whether the last read of the file found it there but unreadable, and nothing has stored it since.
+bool unreadable(const std::string& name);
 
 // While one lives, the values stored are one unit: a crash leaves all of them stored or none. Reads see
 // them at once. A unit opened inside another joins it; the outermost one stores them when it ends.

@@ -1,6 +1,7 @@
 // Runs the real binary, headless and in a window under Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,10 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "engine/platform/documents.hpp"
+#include "tests/support/engine/crash_states.hpp"
 #include "tests/support/picture.hpp"
 
 namespace fs = std::filesystem;
@@ -83,8 +87,8 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndNameTheArgument) {
 }
 
 TEST(CommandLine, BadScriptLineExitsWithTwoAndNamesTheLine) {
-  // A time of 1e300 was once taken, and the run never ended.
-  for (const char* bad : {"200 touch sideways 1 2", "1e300 quit"}) {
+  // A time of 1e300 was once taken, and the run never ended; a pull to 1e38 once won a level at once.
+  for (const char* bad : {"200 touch sideways 1 2", "1e300 quit", "200 touch moved 285 1e38", "200 tap -1000001 0"}) {
     const std::string script = writeScript("bad.txt", std::string("# a comment\n100 tap 10 10\n") + bad + "\n");
     const ProgramRun r = runGlomble("--headless --script " + script);
     EXPECT_EQ(r.exitCode, 2) << bad;
@@ -102,17 +106,78 @@ TEST(CommandLine, AScriptThatIsNoFileOfTextExitsWithTwo) {
   }
 }
 
-// Without a display the window can't open: one line says so, and the run ends at once.
+// Without a display the window can't open: one line says so, and the run ends at once. What SDL and the sound
+// system print on the way (no Wayland runtime folder, no sound card, no such sound driver) is for --debug only.
 TEST(Window, NoDisplayToOpenAWindowOnEndsTheRunWithOneLine) {
+  const std::string line = "glomble: no window to play in (no display to open it on); --headless runs without one\n";
+  const std::string args = "--data-dir " + scratch("data-nodisplay").string() + " --window 800x600";
+  // `env` takes what it unsets before what it sets. A sanitizer build would list its suppressions at the end.
+  auto environment = [](const std::string& video, const std::string& sound) {
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR";
+    for (const std::string& v : {video, sound})
+      if (v.find('=') == std::string::npos) env += " -u " + v;
+    for (const std::string& v : {video, sound})
+      if (v.find('=') != std::string::npos) env += " " + v;
+    return env + " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\"";
+  };
   // Left to itself SDL then picks its offscreen driver; asked for X it fails to start.
-  for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
-    const std::string env = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + driver;
-    const ProgramRun r = runGlomble("--data-dir " + scratch("data-nodisplay").string() + " --window 800x600", env);
-    EXPECT_EQ(r.exitCode, 1) << env << ": " << r.output;
-    std::istringstream lines(r.output);
-    int ours = 0;
-    for (std::string line; std::getline(lines, line);) ours += line.rfind("glomble: no window", 0) == 0;
-    EXPECT_EQ(ours, 1) << env << ": " << r.output;
+  for (const char* video : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"})
+    for (const char* sound : {"SDL_AUDIODRIVER", "SDL_AUDIODRIVER=nosuchdriver"}) {
+      const std::string env = environment(video, sound);
+      const ProgramRun r = runGlomble(args, env);
+      EXPECT_EQ(r.exitCode, 1) << env;
+      if (std::string(video) == "SDL_VIDEODRIVER")
+        EXPECT_EQ(r.output, line) << env;
+      else
+        EXPECT_EQ(r.output.rfind("glomble: no window to play in (SDL could not start: ", 0), 0) << env << ": " << r.output;
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << env << ": " << r.output;
+    }
+  const ProgramRun debug = runGlomble(args + " --debug", environment("SDL_VIDEODRIVER", "SDL_AUDIODRIVER=nosuchdriver"));
+  EXPECT_EQ(debug.exitCode, 1);
+  EXPECT_NE(debug.output.find("no audio device, the game runs silent"), std::string::npos) << debug.output;
+  EXPECT_NE(debug.output.find(line), std::string::npos) << debug.output;
+}
+
+// A second run on a data folder that a run uses says so in one line naming the folder, and changes nothing
+// in it: not the other's journal, not its temporaries, not a value.
+TEST(Headless, ASecondRunOnAFolderInUseExitsWithOneAndChangesNothing) {
+  const fs::path data = scratch("data-in-use");
+  fs::remove_all(data);
+  testing_support::resetFolder(data, {{"lives.data", "3"},
+                                      {"karmaPoints.data..tmp", "5"},
+                                      {engine::documentsJournal::kFileName,
+                                       engine::documentsJournal::encode({{"lives.data", "4"}, {"rate.data", "SI"}})}});
+  engine::Documents first(data);
+  ASSERT_EQ(first.claim(), engine::FolderLock::State::Held);
+  const testing_support::Files before = testing_support::folderFiles(data);
+  const ProgramRun r = runGlomble("--headless --run-ms 3000 --data-dir " + data.string());
+  EXPECT_EQ(r.exitCode, 1);
+  // The game's own lines (a sanitizer's report of its suppressions may follow).
+  std::istringstream lines(r.output);
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  ASSERT_EQ(ours.size(), 1u) << r.output;
+  EXPECT_NE(ours[0].find(data.string()), std::string::npos) << r.output;
+  EXPECT_EQ(testing_support::folderFiles(data), before);
+}
+
+// An output that can't be written whole (a full disk, a folder that isn't there) is an error naming the
+// file, and the run's exit code is 3.
+TEST(Headless, AnOutputThatCannotBeWrittenEndsTheRunWithThree) {
+  const std::string missing = (scratch("no-such-folder") / "out").string();
+  const std::string cases[][2] = {
+      {"--dump /dev/full", "/dev/full"},
+      {"--screenshot /dev/full", "/dev/full"},
+      {"--dump " + missing, missing},
+      {"--script " + writeScript("dump-full.txt", "500 dump /dev/full\n"), "/dev/full"},
+      {"--script " + writeScript("shot-full.txt", "500 screenshot /dev/full\n"), "/dev/full"},
+  };
+  for (const auto& [args, file] : cases) {
+    const ProgramRun r =
+        runGlomble("--headless --run-ms 1000 --data-dir " + scratch("data-full").string() + " " + args);
+    EXPECT_EQ(r.exitCode, 3) << args << ": " << r.output;
+    EXPECT_NE(r.output.find("\"" + file + "\" could not be written"), std::string::npos) << args << ": " << r.output;
   }
 }
 
@@ -134,8 +199,9 @@ TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
       writeScript("shots.txt", "500 tap 400 500\n900 screenshot " + scratch("a.png").string() + "\n1000 quit\n");
   const std::string script2 =
       writeScript("shots2.txt", "500 tap 400 500\n900 screenshot " + scratch("b.png").string() + "\n1000 quit\n");
-  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script).exitCode, 0);
-  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script2).exitCode, 0);
+  const std::string data = " --data-dir " + scratch("data-shots").string();
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script + data).exitCode, 0);
+  ASSERT_EQ(runGlomble("--headless --seed 7 --script " + script2 + data).exitCode, 0);
   const std::string a = readAll(scratch("a.png")), b = readAll(scratch("b.png"));
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
@@ -143,7 +209,8 @@ TEST(Headless, SameScriptTwiceGivesByteIdenticalScreenshots) {
 
 TEST(Headless, DumpNamesTheTimeAndTheScenes) {
   const fs::path dump = scratch("dump.json");
-  ASSERT_EQ(runGlomble("--headless --run-ms 1000 --dump " + dump.string()).exitCode, 0);
+  const std::string data = scratch("data-dump").string();
+  ASSERT_EQ(runGlomble("--headless --run-ms 1000 --data-dir " + data + " --dump " + dump.string()).exitCode, 0);
   const std::string text = readAll(dump);
   EXPECT_NE(text.find("\"time_ms\": 1000"), std::string::npos) << text;
   EXPECT_NE(text.find("\"scenes\""), std::string::npos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -13,6 +14,7 @@
 #include "engine/audio/limiter.hpp"
 #include "engine/audio/opening_audio.hpp"
 #include "engine/audio/sound_length.hpp"
+#include "engine/audio/voice_mix.hpp"
 #include "engine/core/core.hpp"
 #include "engine/core/log.hpp"
 
@@ -514,4 +516,103 @@ TEST(MixLimiter, MonoFramesAndSilenceAreFine) {
   limiter.process(mono.data(), mono.size());
   EXPECT_LE(peakOf(mono), engine::Limiter::kCeiling);
   EXPECT_NEAR(mono[500 + engine::Limiter::kLookAheadFrames + 1], engine::Limiter::kCeiling, 1e-6);
+}
+
+namespace {
+
+constexpr int kMixRate = 44100;
+// The most a gain may move in one frame: from full to nothing in no less than 2 ms, a fade and not a click.
+constexpr float kRampStep = static_cast<float>(1000 / (2.0 * kMixRate));
+
+// Mono blocks of a voice whose every sample is 1, so that what comes out is the gain itself.
+struct Level {
+  std::vector<float> ones = std::vector<float>(4410, 1.0f);
+  engine::VoiceMix mix{1, kMixRate};
+  std::vector<float> out;
+
+  // `ms` more of the mix, the stream's block holding `stream` in every sample.
+  float run(double ms, float stream = 0) {
+    std::vector<float> block(static_cast<std::size_t>(ms * kMixRate / 1000), stream);
+    mix.process(block.data(), block.size());
+    out.insert(out.end(), block.begin(), block.end());
+    return block.empty() ? 0 : block.back();
+  }
+  float steepest() const {
+    float top = 0;
+    for (std::size_t i = 1; i < out.size(); ++i) top = std::max(top, std::abs(out[i] - out[i - 1]));
+    return top;
+  }
+};
+
+}  // namespace
+
+// A pause, a resume, a stop and a change of volume move an effect's gain and the stream's in straight lines over
+// a few milliseconds: the wave is never cut off or taken up again in mid-swing.
+TEST(VoiceMix, EveryChangeOfGainIsARampOfAFewMilliseconds) {
+  Level effect;
+  effect.mix.start(3, {.samples = effect.ones.data(), .frames = effect.ones.size()}, -1, 0.8f);
+  EXPECT_FLOAT_EQ(effect.run(10), 0.8f) << "a sound starts at its own first sample";
+  effect.mix.pause(3);
+  EXPECT_GT(effect.run(1), 0.5f) << "still on its way down";
+  EXPECT_EQ(effect.run(10), 0.0f);
+  effect.mix.resume(3);
+  EXPECT_FLOAT_EQ(effect.run(10), 0.8f);
+  effect.mix.setGain(3, 0.3f);
+  EXPECT_FLOAT_EQ(effect.run(10), 0.3f);
+  effect.mix.stop(3);
+  EXPECT_EQ(effect.run(10), 0.0f);
+  EXPECT_TRUE(effect.mix.ended(3));
+  EXPECT_LE(effect.steepest(), kRampStep);
+
+  Level stream;
+  stream.mix.startStream(0.6f);
+  EXPECT_FLOAT_EQ(stream.run(10, 1), 0.6f);
+  stream.mix.fadeStream(true);
+  EXPECT_GT(stream.run(1, 1), 0.3f);
+  EXPECT_FALSE(stream.mix.streamSilent()) << "paused or halted only once it is silent";
+  EXPECT_EQ(stream.run(10, 1), 0.0f);
+  EXPECT_TRUE(stream.mix.streamSilent());
+  stream.mix.fadeStream(false);
+  EXPECT_FLOAT_EQ(stream.run(10, 1), 0.6f);
+  stream.mix.setStreamGain(1);
+  EXPECT_FLOAT_EQ(stream.run(10, 1), 1.0f);
+  EXPECT_LE(stream.steepest(), kRampStep);
+}
+
+// Paused, an effect holds its place once it is silent and goes on from there; stopped, it lets its samples go
+// at the next collect on the event loop, and a new sound on its channel starts while the old one fades out.
+TEST(VoiceMix, APausedEffectHoldsItsPlaceAndAStoppedOneFadesBesideTheNext) {
+  std::vector<float> counting(44100);
+  for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<float>(i) / 44100.0f;
+  auto owner = std::make_shared<int>(0);
+  engine::VoiceMix mix(1, kMixRate);
+  mix.start(1, {.samples = counting.data(), .frames = counting.size(), .owner = owner}, 0, 1);
+  std::vector<float> block(441);  // 10 ms
+  mix.process(block.data(), block.size());
+  mix.pause(1);
+  std::fill(block.begin(), block.end(), 0.0f);
+  mix.process(block.data(), block.size());
+  const auto fading = static_cast<std::size_t>(std::count_if(block.begin(), block.end(), [](float s) { return s > 0; }));
+  EXPECT_LT(fading, block.size()) << "silent within the block";
+  for (int i = 0; i < 10; ++i) {
+    std::fill(block.begin(), block.end(), 0.0f);
+    mix.process(block.data(), block.size());
+    ASSERT_EQ(block.back(), 0.0f);
+  }
+  mix.resume(1);
+  std::fill(block.begin(), block.end(), 0.0f);
+  mix.process(block.data(), block.size());
+  EXPECT_NEAR(block.back(), counting[441 + fading + 440], 1e-6) << "on from the frame where it fell silent";
+
+  const std::vector<float> ones(4410, 1.0f);
+  mix.stop(1);
+  mix.start(1, {.samples = ones.data(), .frames = ones.size()}, 0, 1);
+  std::fill(block.begin(), block.end(), 0.0f);
+  mix.process(block.data(), block.size());
+  EXPECT_GT(block.front(), 1.0f) << "the old sound fades out under the new one";
+  EXPECT_FLOAT_EQ(block.back(), 1.0f);
+  EXPECT_EQ(owner.use_count(), 2);
+  mix.collect();
+  EXPECT_EQ(owner.use_count(), 1);
+  EXPECT_FALSE(mix.ended(1));
 }

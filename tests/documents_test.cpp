@@ -3,7 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +18,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/documents.hpp"
 #include "tests/support/engine/crash_states.hpp"
+#include "tests/support/engine/disk_faults.hpp"
 
 namespace {
 
@@ -37,6 +42,19 @@ protected:
 
   static std::string fileBytes(const fs::path& p) { return testing_support::fileBytes(p); }
   Files folderFiles() const { return testing_support::folderFiles(root); }
+  // The next start finishes what it finds: the folder must then hold one of the states, and the start read
+  // exactly what it holds.
+  void expectNextStartReadsAWholeState(testing_support::CrashStates& states, const std::string& where) const {
+    Files seen;
+    {
+      Documents next(root);
+      for (const auto& [name, content] : states.last())
+        if (auto v = next.read(name)) seen[name] = *v;
+    }
+    const Files left = folderFiles();
+    states.expectOneOf(left, where);
+    EXPECT_EQ(seen, left) << "the next start read what the folder holds, " << where;
+  }
   void put(const Files& files) const {
     for (const auto& [name, content] : files) std::ofstream(root / name, std::ios::binary) << content;
   }
@@ -88,15 +106,27 @@ TEST_F(DocumentsFolder, AReadGivesTheLastWriteAtOnce) {
   EXPECT_EQ(folderFiles(), (Files{{"jugadas.data", "59"}, {"lives.data", "-57"}, {"rate.data", "SI"}}));
 }
 
+// Units stored one after another on a folder that holds `before`.
+struct Stores {
+  const char* what;
+  Files before;
+  std::vector<DocumentUnit> units;
+
+  testing_support::CrashStates states() const {
+    std::vector<Files> files;
+    for (const auto& unit : units) {
+      Files f;
+      for (const auto& [name, content] : unit) f[name] = content;
+      files.push_back(f);
+    }
+    return testing_support::CrashStates(before, files);
+  }
+};
+
 // A unit of values is written as one: a crash at any change to the folder leaves, once the next start
 // has finished what it found, every value of the unit old or every value new, and nothing else.
 TEST_F(DocumentsFolder, AKillAtAnyChangeLeavesAWholeUnitOrNone) {
-  struct Case {
-    const char* what;
-    Files before;
-    std::vector<DocumentUnit> units;
-  };
-  const Case cases[] = {
+  const Stores cases[] = {
       {"one value over an old one", {{"lives.data", "1"}}, {{{"lives.data", "0"}}}},
       {"a new value", {}, {{{"rate.data", "NO"}}}},
       {"a purchase of three values",
@@ -108,13 +138,7 @@ TEST_F(DocumentsFolder, AKillAtAnyChangeLeavesAWholeUnitOrNone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<Files> units;
-    for (const auto& unit : c.units) {
-      Files files;
-      for (const auto& [name, content] : unit) files[name] = content;
-      units.push_back(files);
-    }
-    testing_support::CrashStates states(c.before, units);
+    testing_support::CrashStates states = c.states();
     const auto run = [&](long long n) {
       testing_support::resetFolder(root, c.before);
       const pid_t child = ::fork();
@@ -130,18 +154,8 @@ TEST_F(DocumentsFolder, AKillAtAnyChangeLeavesAWholeUnitOrNone) {
       ::waitpid(child, &status, 0);
       return status;
     };
-    const int kills = testing_support::killAtEveryChange(run, [&](long long n) {
-      const std::string where = "killed at change " + std::to_string(n);
-      Files seen;
-      {
-        Documents next(root);
-        for (const auto& [name, content] : states.last())
-          if (auto v = next.read(name)) seen[name] = *v;
-      }
-      const Files left = testing_support::folderFiles(root);
-      states.expectOneOf(left, where);
-      EXPECT_EQ(seen, left) << "the next start read what the folder holds, " << where;
-    });
+    const int kills = testing_support::killAtEveryChange(
+        run, [&](long long n) { expectNextStartReadsAWholeState(states, "killed at change " + std::to_string(n)); });
     EXPECT_EQ(testing_support::folderFiles(root), states.last());
     EXPECT_GE(kills, 2);
     states.expectEveryUnitCut();
@@ -160,19 +174,35 @@ TEST_F(DocumentsFolder, AJournalLeftByACrashIsFinishedBeforeAnythingIsRead) {
   EXPECT_EQ(folderFiles(), (Files{{"karmaPoints.data", "50000"}, {"lives.data", "5"}}));
 }
 
-TEST_F(DocumentsFolder, AJournalThatIsNoWholeUnitIsDropped) {
-  const std::string whole = engine::documentsJournal::encode({{"karmaPoints.data", "50000"}, {"lives.data", "5"}});
-  const std::string cases[] = {"", whole.substr(0, whole.size() - 1), whole.substr(0, 20), whole + "x", "garbage"};
-  for (const auto& journal : cases) {
-    SCOPED_TRACE(journal);
-    testing_support::resetFolder(root, {{"karmaPoints.data", "150000"}, {engine::documentsJournal::kFileName, journal}});
+// A journal that is no whole unit, cut or damaged in any one byte, is never applied: the values stay as
+// they were before its unit, and the journal is kept aside for a look.
+TEST_F(DocumentsFolder, AJournalThatIsNoWholeUnitIsSetAsideUnapplied) {
+  namespace journal = engine::documentsJournal;
+  const std::string whole = journal::encode({{"karmaPoints.data", "50000"}, {"lives.data", "5"}});
+  std::vector<std::string> cases = {"", whole.substr(0, whole.size() - 1), whole.substr(0, 20), whole + "x", "garbage"};
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string damaged = whole;
+      damaged[i] = static_cast<char>(damaged[i] ^ (1 << bit));
+      cases.push_back(damaged);
+    }
+  const Files before = {{"karmaPoints.data", "150000"}, {"lives.data", "0"}};
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text);
+    Files folder = before;
+    folder[journal::kFileName] = text;
+    testing_support::resetFolder(root, folder);
     engine::clearLoggedErrors();
-    Documents docs(root);
-    EXPECT_EQ(docs.read("karmaPoints.data"), "150000");
-    EXPECT_EQ(docs.read("lives.data"), std::nullopt);
-    docs.flush();
-    EXPECT_EQ(folderFiles(), (Files{{"karmaPoints.data", "150000"}}));
-    EXPECT_EQ(engine::loggedErrors().size(), 1u);
+    {
+      Documents docs(root);
+      EXPECT_EQ(docs.read("karmaPoints.data"), "150000");
+      EXPECT_EQ(docs.read("lives.data"), "0");
+    }
+    Files setAside = before;
+    setAside[journal::kSetAsideName] = text;
+    EXPECT_EQ(folderFiles(), setAside);
+    ASSERT_EQ(engine::loggedErrors().size(), 1u);
+    EXPECT_NE(engine::loggedErrors()[0].find(journal::kSetAsideName), std::string::npos);
   }
 }
 
@@ -221,6 +251,197 @@ TEST_F(DocumentsFolder, AValueThatCannotBeWrittenIsLoggedAndLivesOnInThisRun) {
   EXPECT_EQ(Documents(root / "file" / "sub").read("lives.data"), std::nullopt);
 }
 
+// A disk that fails at any one of the writer's changes, or fills up there, leaves every unit whole or not
+// there at all: the next start, on a sound disk, finishes what it finds and reads exactly that. Meanwhile
+// the run reads what it wrote, and the failure is logged once.
+TEST_F(DocumentsFolder, AWriteThatFailsAtAnyStepLeavesAWholeUnitOrNone) {
+  const Stores cases[] = {
+      {"five lives", {{"karmaPoints.data", "150000"}, {"lives.data", "0"}, {"resumeLVL.data", "4"}},
+       {{{"karmaPoints.data", "50000"}, {"lives.data", "5"}, {"resumeLVL.data", "4"}}}},
+      {"the rating bonus, then a video's reward alone",
+       {{"karmaPoints.data", "0"}, {"rate.data", "NO"}},
+       {{{"karmaPoints.data", "50000"}, {"rate.data", "SI"}}, {{"karmaPoints.data", "100000"}}}},
+      {"a shot, a lost life, then a skip",
+       {{"jugadas.data", "3"}, {"lives.data", "1"}, {"karmaPoints.data", "150000"}, {"resumeLVL.data", "1"}},
+       {{{"jugadas.data", "4"}}, {{"lives.data", "0"}}, {{"karmaPoints.data", "100000"}, {"resumeLVL.data", "2"}}}},
+  };
+  for (const auto& c : cases)
+    for (const bool fillsUp : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (fillsUp ? ", the disk fills up" : ", one step fails"));
+      testing_support::CrashStates states = c.states();
+      for (long long n = 1;; ++n) {
+        const std::string where = "failing at change " + std::to_string(n);
+        testing_support::resetFolder(root, c.before);
+        engine::clearLoggedErrors();
+        const testing_support::StepFaults faults(n, fillsUp);
+        {
+          Documents docs(root);
+          docs.injectFaults(faults.faults());
+          for (const auto& unit : c.units) ASSERT_TRUE(docs.write(unit));
+          for (const auto& [name, content] : states.last()) EXPECT_EQ(docs.read(name), content) << where;
+          docs.flush();
+        }
+        if (!faults.reached()) break;
+        EXPECT_EQ(engine::loggedErrors().size(), 1u) << where;
+        expectNextStartReadsAWholeState(states, where);
+      }
+    }
+}
+
+// Five more lives on a nearly full disk: the journal and the credits fit, the lives and the level don't.
+TEST_F(DocumentsFolder, AUnitWithValuesLeftOffTheDiskKeepsItsJournalForTheNextStart) {
+  put({{"karmaPoints.data", "150000"}, {"lives.data", "0"}, {"resumeLVL.data", "4"}});
+  const DocumentUnit unit{{"karmaPoints.data", "50000"}, {"lives.data", "5"}, {"resumeLVL.data", "4"}};
+  for (const auto step : {engine::DiskStep::Write, engine::DiskStep::Rename}) {
+    SCOPED_TRACE(step == engine::DiskStep::Write ? "no room for them" : "their renames fail");
+    testing_support::resetFolder(root, {{"karmaPoints.data", "150000"}, {"lives.data", "0"}, {"resumeLVL.data", "3"}});
+    engine::clearLoggedErrors();
+    {
+      Documents docs(root);
+      docs.injectFaults(testing_support::failOn(step, {"lives.data", "resumeLVL.data"}));
+      ASSERT_TRUE(docs.write(unit));
+      docs.flush();
+      EXPECT_EQ(docs.read("lives.data"), "5") << "the game goes on from memory";
+      const Files left = folderFiles();
+      EXPECT_EQ(left.at("karmaPoints.data"), "50000");
+      EXPECT_EQ(left.at("lives.data"), "0");
+      ASSERT_TRUE(left.contains(engine::documentsJournal::kFileName));
+      const auto journal = engine::documentsJournal::decode(left.at(engine::documentsJournal::kFileName));
+      ASSERT_TRUE(journal);
+      EXPECT_EQ(journal->size(), 3u);
+      ASSERT_EQ(engine::loggedErrors().size(), 1u);
+      EXPECT_NE(engine::loggedErrors()[0].find("lives.data"), std::string::npos);
+    }
+    Documents next(root);
+    EXPECT_EQ(next.read("lives.data"), "5");
+    next.flush();
+    EXPECT_EQ(folderFiles(), (Files{{"karmaPoints.data", "50000"}, {"lives.data", "5"}, {"resumeLVL.data", "4"}}));
+  }
+}
+
+// The rating bonus whose journal can't be written stays in memory, whole: the video's reward stored alone
+// later must not carry its credits to the disk without "SI".
+TEST_F(DocumentsFolder, AUnitWhoseJournalCannotBeWrittenGoesWholeWithALaterWrite) {
+  namespace journal = engine::documentsJournal;
+  struct Case {
+    const char* what;
+    bool folderInTheJournalsPlace;
+    bool roomLater;
+    Files after;
+  };
+  const Case cases[] = {
+      {"no room for the journal, then room", false, true, {{"karmaPoints.data", "100000"}, {"rate.data", "SI"}}},
+      {"no room for the journal ever", false, false, {{"karmaPoints.data", "0"}, {"rate.data", "NO"}}},
+      {"a folder in the journal's place", true, true, {{"karmaPoints.data", "0"}, {"rate.data", "NO"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::resetFolder(root, {{"karmaPoints.data", "0"}, {"rate.data", "NO"}});
+    if (c.folderInTheJournalsPlace) fs::create_directory(root / journal::kFileName);
+    engine::clearLoggedErrors();
+    {
+      Documents docs(root);
+      docs.injectFaults(testing_support::failOn(engine::DiskStep::Write, {journal::kFileName}));
+      ASSERT_TRUE(docs.write(DocumentUnit{{"karmaPoints.data", "50000"}, {"rate.data", "SI"}}));
+      docs.flush();
+      EXPECT_EQ(fileBytes(root / "karmaPoints.data"), "0");
+      if (c.roomLater) docs.injectFaults(nullptr);
+      ASSERT_TRUE(docs.write("karmaPoints.data", "100000"));
+      docs.flush();
+      EXPECT_EQ(docs.read("karmaPoints.data"), "100000");
+      EXPECT_EQ(docs.read("rate.data"), "SI");
+      EXPECT_EQ(engine::loggedErrors().size(), 1u);
+    }
+    if (c.folderInTheJournalsPlace) {
+      EXPECT_TRUE(fs::is_directory(root / journal::kFileName));
+      fs::remove(root / journal::kFileName);
+    }
+    EXPECT_EQ(folderFiles(), c.after);
+  }
+}
+
+// A second run on a folder another holds changes nothing in it: not the other's journal, not its
+// temporaries, not a value. It lives on memory alone, and says so once unless it asked for the lock itself.
+TEST_F(DocumentsFolder, AFolderInUseIsLeftAsItIs) {
+  namespace journal = engine::documentsJournal;
+  put({{"lives.data", "1"},
+       {"karmaPoints.data..tmp", "5"},
+       {journal::kFileName, journal::encode({{"karmaPoints.data", "0"}, {"lives.data", "6"}})}});
+  Documents holder(root);
+  ASSERT_EQ(holder.claim(), engine::FolderLock::State::Held);
+  const Files before = folderFiles();
+  for (const bool asks : {true, false}) {
+    SCOPED_TRACE(asks ? "it asks for the lock" : "its first use finds the lock taken");
+    engine::clearLoggedErrors();
+    {
+      Documents second(root);
+      if (asks) {
+        EXPECT_EQ(second.claim(), engine::FolderLock::State::InUse);
+      }
+      EXPECT_EQ(second.read("lives.data"), "1");
+      ASSERT_TRUE(second.write(DocumentUnit{{"lives.data", "3"}, {"rate.data", "SI"}}));
+      ASSERT_TRUE(second.write("jugadas.data", "9"));
+      EXPECT_EQ(second.read("lives.data"), "3");
+      second.flush();
+    }
+    EXPECT_EQ(folderFiles(), before);
+    EXPECT_EQ(engine::loggedErrors().size(), asks ? 0u : 1u);
+  }
+}
+
+// Runs one after another on one folder each take the lock, which goes with its holder.
+TEST_F(DocumentsFolder, TheLockGoesWithItsHolder) {
+  for (int run = 0; run < 3; ++run) {
+    Documents docs(root);
+    ASSERT_TRUE(docs.write("jugadas.data", std::to_string(run)));
+    docs.flush();
+    Documents other(root);
+    EXPECT_EQ(other.claim(), engine::FolderLock::State::InUse) << "run " << run;
+  }
+  Documents last(root);
+  EXPECT_EQ(last.claim(), engine::FolderLock::State::Held);
+  EXPECT_EQ(last.read("jugadas.data"), "2");
+}
+
+// A value file that is there but can't be read may hold good progress: it reads as no value, is logged
+// once with its error, and stays as it is until the value is written.
+TEST_F(DocumentsFolder, AValueFileThatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    bool injected;  // else: no permission to read it, which stops nobody but root
+  };
+  for (const Case c : {Case{"an I/O error", true}, Case{"no permission", false}}) {
+    SCOPED_TRACE(c.what);
+    if (!c.injected && ::geteuid() == 0) continue;
+    testing_support::resetFolder(root, {{"lives.data", "3"}, {"rate.data", "SI"}});
+    engine::clearLoggedErrors();
+    Documents docs(root);
+    if (c.injected)
+      docs.injectFaults(testing_support::failOn(engine::DiskStep::Read, {"lives.data"}, EIO));
+    else
+      ASSERT_EQ(::chmod((root / "lives.data").c_str(), 0), 0);
+    for (int read = 0; read < 2; ++read) {
+      EXPECT_EQ(docs.read("lives.data"), std::nullopt);
+      EXPECT_TRUE(docs.unreadable("lives.data"));
+    }
+    EXPECT_EQ(docs.read("rate.data"), "SI");
+    EXPECT_EQ(docs.read("video.num"), std::nullopt);
+    EXPECT_FALSE(docs.unreadable("rate.data"));
+    EXPECT_FALSE(docs.unreadable("video.num")) << "a missing file is no unreadable one";
+    ASSERT_EQ(engine::loggedErrors().size(), 1u);
+    EXPECT_NE(engine::loggedErrors()[0].find((root / "lives.data").string()), std::string::npos);
+    const char* why = std::strerror(c.injected ? EIO : EACCES);
+    EXPECT_NE(engine::loggedErrors()[0].find(why), std::string::npos);
+    docs.flush();
+    ::chmod((root / "lives.data").c_str(), 0644);
+    EXPECT_EQ(fileBytes(root / "lives.data"), "3");
+    ASSERT_TRUE(docs.write("lives.data", "2"));
+    EXPECT_FALSE(docs.unreadable("lives.data"));
+    docs.flush();
+    EXPECT_EQ(fileBytes(root / "lives.data"), "2");
+  }
+}
+
 TEST_F(DocumentsFolder, NamesMustBePlainFileNames) {
   std::ofstream(root / "outside") << "secret";
   Documents docs(root / "glomble");
@@ -235,6 +456,15 @@ TEST_F(DocumentsFolder, NamesMustBePlainFileNames) {
   docs.flush();
   EXPECT_EQ(fileBytes(root / "outside"), "secret");
   EXPECT_FALSE(fs::exists(root / "glomble")) << "nothing of a unit with a bad name is written";
+}
+
+// A journal's body with its check line, worked out here on its own: the FNV-1a hash of the body.
+std::string sealed(const std::string& body) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : body) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char line[32];
+  std::snprintf(line, sizeof line, "check %08x\n", static_cast<unsigned>(hash));
+  return body + line;
 }
 
 TEST(DocumentsJournal, AUnitComesBackWholeAndNothingElseIsOne) {
@@ -260,8 +490,11 @@ TEST(DocumentsJournal, AUnitComesBackWholeAndNothingElseIsOne) {
       "unit -1\nend\n",
       "unit 0\nend\nmore",
   };
-  for (const char* t : bad) EXPECT_EQ(journal::decode(t), std::nullopt) << t;
-  EXPECT_TRUE(journal::decode("unit 0\nend\n"));
+  for (const char* t : bad) EXPECT_EQ(journal::decode(sealed(t)), std::nullopt) << t;
+  EXPECT_EQ(text, sealed(text.substr(0, text.size() - 15)));
+  EXPECT_TRUE(journal::decode(sealed("unit 0\nend\n")));
+  EXPECT_EQ(journal::decode("unit 0\nend\n"), std::nullopt) << "no check line";
+  EXPECT_EQ(journal::decode("unit 0\nend\ncheck 00000000\n"), std::nullopt) << "a wrong check";
 }
 
 struct EnvCase {

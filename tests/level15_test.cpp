@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/runtime.hpp"
+#include "engine/platform/script.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
@@ -185,6 +186,38 @@ TEST(Level15Play, SearchFindsAWinningShot) {
                   .has_value());
   d.h().runUntil(won.endMs + 3000 + 1);
   EXPECT_EQ(d.h().scene(), "win");
+}
+
+// From the menu's play at 2500 ms, a pull of 200 units to the left from 4000 to 4067 ms sends the food
+// across the floor line in the physics step of the frame of 4533 ms. The menu's button pressed in that
+// frame, before the step, leaves the attempt with nothing taken; pressed a frame later, after the death,
+// the life is gone.
+TEST(Level15Play, TheMenuPressedInTheFrameOfADeathCostsNoLife) {
+  struct Case {
+    const char* menuAt;  // none: the death happens
+    int lives;
+    int livesAfter;
+    const char* sceneAfter;
+  };
+  const Case cases[] = {
+      {nullptr, 3, 2, "level15"}, {"4500", 3, 3, "menu"}, {"4533", 3, 3, "menu"}, {"4533", 1, 1, "menu"},
+      {"4566", 3, 2, "menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("menu at ") + (c.menuAt ? c.menuAt : "none") + ", lives " + std::to_string(c.lives));
+    std::string script = "2500 tap 712.5 338\n4000 touch began 819.375 675\n4067 touch ended 619.375 675\n";
+    if (c.menuAt) script += std::string(c.menuAt) + " tap 1395 864\n";
+    const engine::ScriptParse parsed = engine::parseScript(script);
+    ASSERT_EQ(parsed.error, "");
+    HarnessOptions o;
+    o.files = {{"resumeLVL.data", "15"}, {"furthestLVL.data", "15"}, {"lives.data", std::to_string(c.lives)}};
+    o.script = parsed.events;
+    testing_support::Harness h(o);
+    h.runUntil(6000);
+    EXPECT_EQ(h.scene(), c.sceneAfter);
+    EXPECT_EQ(shell::game().lives, c.livesAfter);
+    EXPECT_EQ(h.file("lives.data"), std::to_string(c.livesAfter));
+  }
 }
 
 TEST(Level15Flow, OpensFromLevel14sWinScreen) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <map>
-#include <vector>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/platform/runtime.hpp"
 #include "legacy/level2_multi.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/picture.hpp"
 
 using engine::TouchPhase;
 using legacy::Level2Multi;
@@ -151,6 +156,85 @@ TEST(Level2Multi, TheLastLifeLeadsToLose) {
   }
 }
 
+// This pull sends the food across the one-unit floor line between two frames, so no contact tells of it.
+TEST(Level2Multi, AFoodBelowTheFrameEndsTheAttemptAsTheFloorDoes) {
+  struct Case {
+    int lives;
+    const char* scene;
+  } cases[] = {{5, "level2_multi"}, {1, "lose"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lives);
+    MultiLevel m(c.lives);
+    m.shoot(-25, 145);
+    double lowest = 0;
+    for (int frame = 0; frame < 150 && shell::game().lives == c.lives; ++frame) {
+      m.runFor(kFrame);
+      lowest = std::max(lowest, m.level().food()->y);
+    }
+    EXPECT_EQ(shell::game().lives, c.lives - 1) << "one life";
+    EXPECT_GT(lowest, kH) << "it did fall below the frame";
+    m.runFor(2500);
+    EXPECT_EQ(shell::game().lives, c.lives - 1) << "and only one";
+    EXPECT_EQ(m.scene(), c.scene);
+    if (c.lives > 1) {
+      EXPECT_EQ(m.level().canShoot(), 1) << "the next attempt";
+      EXPECT_EQ(m.level().food()->x, kFoodStart.x);
+      EXPECT_EQ(m.level().food()->y, kFoodStart.y);
+      EXPECT_EQ(m.requestsOf("lose"), 0);
+    }
+  }
+}
+
+// Finger 1 holds the pinned winning pull while finger 2 comes and goes: only finger 1's release fires it.
+TEST(Level2Multi, OnlyTheTouchThatBeganOnTheFoodAimsAndFires) {
+  const engine::Point pull{kFoodStart.x - 44, kFoodStart.y + 168};
+  const engine::Point nearTheFood{kFoodStart.x + 3, kFoodStart.y + 2};
+  struct Case {
+    const char* what;
+    engine::Point from;
+    TouchPhase end;
+  } cases[] = {
+      {"from the background, let go on the food", {700, 700}, TouchPhase::Ended},
+      {"from the background, cancelled on the food", {700, 700}, TouchPhase::Cancelled},
+      {"from the food itself", nearTheFood, TouchPhase::Ended},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MultiLevel m;
+    m.touch(TouchPhase::Began, kFoodStart.x, kFoodStart.y, 1);
+    m.touch(TouchPhase::Moved, pull.x, pull.y, 1);
+    m.touch(TouchPhase::Began, c.from.x, c.from.y, 2);
+    m.touch(TouchPhase::Moved, nearTheFood.x, nearTheFood.y, 2);
+    auto circle = std::dynamic_pointer_cast<engine::Circle>(m.rt().display().stage().findByName("myCirc"));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->radius(), std::hypot(pull.x - kFoodStart.x, pull.y - kFoodStart.y), 1e-6)
+        << "the aim stays at finger 1";
+    m.touch(c.end, nearTheFood.x, nearTheFood.y, 2);
+    m.runFor(kFrame);
+    EXPECT_EQ(m.level().canShoot(), 1) << "finger 2 fired nothing";
+    EXPECT_EQ(m.rt().physics().gravity().y, 0);
+    m.touch(TouchPhase::Ended, pull.x, pull.y, 1);
+    EXPECT_EQ(m.level().canShoot(), 0);
+    for (int frame = 0; frame < 150 && m.requestsOf("win") == 0; ++frame) m.runFor(kFrame);
+    EXPECT_EQ(m.requestsOf("win"), 1) << "finger 1's shot, as pulled";
+  }
+}
+
+// While one finger aims, another still moves a piece, which the shot's release then makes solid.
+TEST(Level2Multi, ASecondFingerStillMovesAPieceWhileTheFirstAims) {
+  MultiLevel m;
+  auto& column = m.piece(Level2Multi::Column);
+  m.touch(TouchPhase::Began, kFoodStart.x, kFoodStart.y, 1);
+  m.touch(TouchPhase::Moved, kFoodStart.x, kFoodStart.y - 60, 1);
+  m.drag(2, {column.x, column.y}, {900, 700});
+  EXPECT_EQ(column.x, 900);
+  EXPECT_EQ(column.width(), 100);
+  EXPECT_EQ(m.level().canShoot(), 1);
+  m.touch(TouchPhase::Ended, kFoodStart.x, kFoodStart.y - 60, 1);
+  EXPECT_EQ(m.level().canShoot(), 0);
+  EXPECT_TRUE(m.rt().physics().hasBody(&column));
+}
+
 // One finger, two on one piece, and three on two pieces at once.
 TEST(Level2Multi, APieceGrowsOutsideTheTrayAndShrinksBackInIt) {
   using P = Level2Multi::Piece;
@@ -262,6 +346,53 @@ TEST(Level2Multi, APieceWithItsBodyStillBlocksInTheTray) {
       bounces = std::max(bounces, m.level().bounceCount());
     }
     EXPECT_EQ(bounces, gotBody ? 1 : 0);
+  }
+}
+
+// How far a point lies inside a convex outline: its distance to the nearest edge's line, negative outside
+// (where the point is at least that far from the outline).
+double depthInside(std::span<const engine::Point> outline, engine::Point p) {
+  engine::Point centre;
+  for (const engine::Point& corner : outline) {
+    centre.x += corner.x / static_cast<double>(outline.size());
+    centre.y += corner.y / static_cast<double>(outline.size());
+  }
+  double depth = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const engine::Point a = outline[i], b = outline[(i + 1) % outline.size()];
+    const auto side = [&](engine::Point q) { return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y); };
+    depth = std::min(depth, side(centre) > 0 ? side(p) : -side(p));
+  }
+  return depth;
+}
+
+// The triangle's picture, at the size the piece takes when it gets its body, covers that body and nothing
+// else, in both resolutions (the piece in the tray shows the same picture at half the size).
+TEST(Level2Multi, TheTrianglesPictureIsItsBody) {
+  MultiLevel m;
+  auto& triangle = m.piece(Level2Multi::Triangle);
+  m.drag(1, {triangle.x, triangle.y}, {900, 700});
+  m.shoot(0, 0);
+  ASSERT_TRUE(m.rt().physics().hasBody(&triangle));
+  const double size = triangle.width();
+  ASSERT_EQ(triangle.height(), size);
+  for (const char* file : {"triangulo.png", "triangulo@2x.png"}) {
+    SCOPED_TRACE(file);
+    const auto picture = testing_support::readPicture(std::filesystem::path(GLOMBLE_TEST_ASSET_DIR) / file);
+    ASSERT_FALSE(picture.empty());
+    int wrong = 0, inside = 0, outside = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const engine::Point at{(x + 0.5) * size / picture.width - size / 2, (y + 0.5) * size / picture.height - size / 2};
+        const double depth = depthInside(Level2Multi::triangleOutline(), at);
+        if (std::abs(depth) < 1.5) continue;  // the smoothed edge
+        (depth > 0 ? inside : outside) += 1;
+        wrong += picture.alphaAt(x, y) != (depth > 0 ? 255 : 0);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << inside << " pixels inside and " << outside << " outside";
+    EXPECT_GT(inside, picture.width * picture.height / 3);
+    EXPECT_GT(outside, picture.width * picture.height / 3);
   }
 }
 

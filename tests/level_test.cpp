@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -567,6 +568,22 @@ TEST(LevelAim, LaunchForceByDevice) {
     const double vx = d.h().rt().physics().linearVelocity(d.food()).x;
     if (!simulatorSpeed) simulatorSpeed = vx;
     EXPECT_NEAR(vx / *simulatorSpeed, dev.factor / 0.035, 1e-3) << (dev.model ? dev.model : "simulator");
+  }
+}
+
+// A pull far beyond any screen (the touches given straight, past a script's bounds) launches no harder than
+// the longest pull; its force once overflowed the physics, and the food took two coins and the morp within
+// a frame of the release.
+TEST(LevelAim, APullBeyondAnyScreenIsTakenAtTheLongestPull) {
+  for (const double far : {1e6, 1e38, 1e300, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(far);
+    LevelDriver d(1);
+    d.shoot({0, far});
+    d.runFrames(3);
+    const engine::Point at = d.foodPlace();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_EQ(d.coinsShown(), (std::array<bool, 3>{true, true, true}));
+    EXPECT_NE(d.food(), nullptr) << "not eaten";
   }
 }
 

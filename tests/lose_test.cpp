@@ -8,6 +8,8 @@
 #include "shell/functions.hpp"
 #include "shell/game_state.hpp"
 #include "shell/value_store.hpp"
+#include "tests/support/engine/crash_states.hpp"
+#include "tests/support/engine/disk_faults.hpp"
 #include "tests/support/game_harness.hpp"
 
 using testing_support::Harness;
@@ -177,6 +179,52 @@ TEST(LoseScreen, FiveLivesTakeAHundredThousandOnceAndReplayTheLevelAfterTheMessa
     EXPECT_EQ(h.scene(), "level8");
     EXPECT_EQ(h.requestsOf("level8"), 1);
     EXPECT_EQ(shell::game().lives, lives + 5);
+  }
+}
+
+// A nearly full disk: the journal and the spent credits fit, the lives and the level don't. The game goes on
+// with five lives, and the next start finishes the journal: five lives for the credits spent, not one.
+TEST(LoseScreen, FiveLivesOnANearlyFullDiskReachTheNextStartWhole) {
+  testing_support::Files left;
+  {
+    HarnessOptions o = options("150000");
+    o.files["lives.data"] = "0";
+    LoseScreen h({.level = 8}, o);
+    h.rt().documents().injectFaults(
+        testing_support::failOn(engine::DiskStep::Write, {"lives.data", "resumeLVL.data"}));
+    h.press("get_5_lives");
+    EXPECT_EQ(h.file("karmaPoints.data"), "50000");
+    EXPECT_EQ(h.file("lives.data"), "0");
+    EXPECT_EQ(shell::game().lives, 5);
+    left = testing_support::folderFiles(h.dataDir());
+  }
+  HarnessOptions next = options();
+  next.files = left;
+  Harness h(next);
+  EXPECT_EQ(shell::game().lives, 5);
+  EXPECT_EQ(shell::game().karmaPoints, 50000);
+  EXPECT_EQ(shell::game().resumeLVL, 8);
+  EXPECT_EQ(h.file("lives.data"), "5");
+}
+
+// The rating bonus on a disk with no room for its journal stays in memory, whole: the video's reward, stored
+// on its own later, takes it to the disk whole once there is room, and never its credits without its "SI".
+TEST(LoseScreen, ARatingBonusThatCouldNotBeStoredIsNeverStoredInPart) {
+  for (const bool roomLater : {false, true}) {
+    SCOPED_TRACE(roomLater ? "room later" : "no room");
+    LoseScreen h({.level = 5}, options("0"));
+    h.rt().documents().injectFaults(
+        testing_support::failOn(engine::DiskStep::Write, {engine::documentsJournal::kFileName}));
+    h.press("rate_us");
+    h.runFor(kMessageMs + kFrame);
+    EXPECT_EQ(h.file("karmaPoints.data"), "0");
+    if (roomLater) h.rt().documents().injectFaults(nullptr);
+    h.press("watch");
+    h.runFor(kVideoMs + 400);
+    EXPECT_EQ(h.credits(), 100000);
+    EXPECT_TRUE(h.button("rate_us")->isLocked);
+    EXPECT_EQ(h.file("karmaPoints.data"), roomLater ? "100000" : "0");
+    EXPECT_EQ(h.file("rate.data"), roomLater ? "SI" : "NO");
   }
 }
 

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -123,6 +126,29 @@ TEST(SettingsDb, ANewKindRewritesTheTypeAndItsColumn) {
   EXPECT_EQ(rows(folder.db()), (std::vector<Row>{{"LEVEL", "B", "'seven'", "7", "1"}}));
 }
 
+// A boolean row written by another program: false only where value_bool is 0.
+TEST(SettingsDb, ABooleanIsFalseOnlyForZero) {
+  const struct {
+    const char* valueBool;  // as SQL
+    bool read;
+  } cases[] = {
+      {"0", false},   {"0.0", false},  {"-0.0", false}, {"'0'", false}, {"1", true},     {"2", true},
+      {"-1", true},   {"0.5", true},   {"NULL", true},  {"'abc'", true}, {"''", true},   {"x'00'", true},
+      {"'false'", true},
+  };
+  Folder folder;
+  Store store(folder.path);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.db().c_str(), &other), SQLITE_OK);
+  for (const auto& c : cases) {
+    const std::string insert =
+        std::string("INSERT OR REPLACE INTO tb_settings (name, type, value_bool) VALUES ('FLAG', 'B', ") + c.valueBool + ")";
+    ASSERT_EQ(sqlite3_exec(other, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.valueBool;
+    EXPECT_EQ(store.loadVar("flag"), Value(c.read)) << c.valueBool;
+  }
+  sqlite3_close(other);
+}
+
 TEST(SettingsDb, NotANumberIsNotStored) {
   Folder folder;
   Store store(folder.path);
@@ -155,23 +181,106 @@ TEST(SettingsDb, AFileThatCantBeOpened) {
   EXPECT_FALSE(engine::loggedErrors().empty());
 }
 
-TEST(SettingsDb, ADatabaseThatCantBeWrittenFailsEachCallAndRecovers) {
-  Folder folder;
-  Store store(folder.path);
-  ASSERT_TRUE(store.saveVar("volume", 0.5));
-  // Another program holds the file: nothing can be read or written until it lets go.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(folder.db().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  engine::clearLoggedErrors();
-  EXPECT_FALSE(store.saveVar("volume", 0.25));
-  EXPECT_EQ(store.loadVar("volume"), Value());
-  EXPECT_EQ(engine::loggedErrors().size(), 2u);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_EQ(store.loadVar("volume"), Value(0.5)) << "the failed save changed nothing";
-  EXPECT_TRUE(store.saveVar("volume", 0.25));
-  EXPECT_EQ(store.loadVar("volume"), Value(0.25));
+// SQLite's busy wait on a clock of its own: no sleep really waits, each is added up, and the first one may
+// let another connection's lock go. The store's connection takes it as the default way to the files.
+class WaitClock {
+public:
+  WaitClock() {
+    vfs_ = *sqlite3_vfs_find(nullptr);
+    vfs_.zName = "glomble-wait-clock";
+    vfs_.xSleep = &WaitClock::sleep;
+    current_ = this;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~WaitClock() {
+    sqlite3_vfs_unregister(&vfs_);
+    current_ = nullptr;
+  }
+  WaitClock(const WaitClock&) = delete;
+  WaitClock& operator=(const WaitClock&) = delete;
+
+  std::function<void()> onFirstSleep;
+  double waitedMs() const { return static_cast<double>(sleptMicroseconds_) / 1000; }
+
+private:
+  static int sleep(sqlite3_vfs*, int microseconds) {
+    WaitClock& clock = *current_;
+    clock.sleptMicroseconds_ += microseconds;
+    if (auto first = std::exchange(clock.onFirstSleep, nullptr)) first();
+    return microseconds;
+  }
+  static inline WaitClock* current_ = nullptr;
+  sqlite3_vfs vfs_{};
+  long long sleptMicroseconds_ = 0;
+};
+
+// Another program's connection holding the whole file until it lets go.
+class OtherWriter {
+public:
+  explicit OtherWriter(const std::filesystem::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~OtherWriter() { letGo(); }
+  OtherWriter(const OtherWriter&) = delete;
+  OtherWriter& operator=(const OtherWriter&) = delete;
+  void letGo() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+private:
+  sqlite3* db_ = nullptr;
+};
+
+// A lock held while the store opens or saves: the store waits a second or two for it; a lock that lasts
+// longer fails that call only, and the next one after it has gone works, opening the database first.
+TEST(SettingsDb, AnotherConnectionsLockIsWaitedForAndOutlived) {
+  struct Case {
+    const char* what;
+    bool whileOpening;
+    bool letGoWhileWaiting;
+  } cases[] = {
+      {"at the open, let go while the store waits", true, true},
+      {"at the open, held past the wait", true, false},
+      {"at a save, let go while the store waits", false, true},
+      {"at a save, held past the wait", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    WaitClock clock;
+    std::optional<Store> store;
+    if (!c.whileOpening) {
+      store.emplace(folder.path);
+      ASSERT_TRUE(store->saveVar("volume", 0.5));
+    }
+    OtherWriter other(folder.db());
+    if (c.letGoWhileWaiting) clock.onFirstSleep = [&] { other.letGo(); };
+    engine::clearLoggedErrors();
+    if (c.whileOpening) {
+      store.emplace(folder.path);
+      EXPECT_EQ(store->hasDatabase(), c.letGoWhileWaiting);
+    }
+    EXPECT_EQ(store->saveVar("volume", 0.25), c.letGoWhileWaiting);
+    if (c.letGoWhileWaiting) {
+      EXPECT_GT(clock.waitedMs(), 0);
+      EXPECT_TRUE(engine::loggedErrors().empty());
+    } else {
+      const double calls = c.whileOpening ? 2 : 1;
+      EXPECT_GE(clock.waitedMs(), calls * 1000) << "a second or two for each call";
+      EXPECT_LE(clock.waitedMs(), calls * 2000);
+      EXPECT_EQ(store->loadVar("volume"), Value());
+      EXPECT_FALSE(engine::loggedErrors().empty());
+      other.letGo();
+      EXPECT_EQ(store->loadVar("volume"), c.whileOpening ? Value() : Value(0.5)) << "the failed save changed nothing";
+      EXPECT_TRUE(store->hasDatabase());
+      EXPECT_TRUE(store->saveVar("volume", 0.25));
+    }
+    EXPECT_EQ(store->loadVar("volume"), Value(0.25));
+  }
 }
 
 }  // namespace

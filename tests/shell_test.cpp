@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "app/game.hpp"
+#include "engine/core/log.hpp"
 #include "shell/buttons.hpp"
 #include "shell/common_libs.hpp"
 #include "shell/device.hpp"
@@ -15,6 +18,7 @@
 #include "shell/game_state.hpp"
 #include "shell/sfx.hpp"
 #include "shell/value_store.hpp"
+#include "tests/support/engine/disk_faults.hpp"
 #include "tests/support/game_harness.hpp"
 
 using testing_support::Harness;
@@ -42,6 +46,8 @@ TEST(StartUp, FirstStartCreatesEveryValueFile) {
     names.push_back(name);
     EXPECT_EQ(h.file(name), content) << name;
   }
+  names.push_back(engine::FolderLock::kFileName);  // held while the game runs
+  std::sort(names.begin(), names.end());
   EXPECT_EQ(h.files(), names);
   EXPECT_EQ(shell::game().lives, 1);
   EXPECT_EQ(shell::game().karmaPoints, 0);
@@ -114,6 +120,35 @@ TEST(StartUp, StoredTextsAndTheValuesMadeOfThem) {
     EXPECT_EQ(valueOf(c.file), c.value) << c.file << " holding \"" << c.stored << "\"";
     EXPECT_EQ(h.file(c.file), c.fileAfter) << c.file << " holding \"" << c.stored << "\"";
   }
+}
+
+// A value file that is there but can't be read (an I/O error) may hold the player's progress: start-up plays
+// on the defaults, logs each file, and leaves the files as they are until a store changes a value.
+TEST(StartUp, AValueFileThatCannotBeReadKeepsWhatItHolds) {
+  const std::map<std::string, std::string> stored = {
+      {"lives.data", "3"},     {"karmaPoints.data", "12345"}, {"rate.data", "SI"},   {"jugadas.data", "7"},
+      {"resumeLVL.data", "9"}, {"furthestLVL.data", "9"},     {"show_ads.data", "false"},
+      {"video.fecha", "01/02/26"}, {"video.num", "2"}};
+  HarnessOptions o = withMenuStandIn();
+  o.files = stored;
+  std::vector<std::string> names;
+  for (const auto& [name, content] : stored) names.push_back(name);
+  o.faults = testing_support::failOn(engine::DiskStep::Read, names, EIO);
+  engine::clearLoggedErrors();
+  Harness h(o);
+  const shell::GameState& g = shell::game();
+  EXPECT_EQ(g.lives, 1);
+  EXPECT_EQ(g.karmaPoints, 0);
+  EXPECT_EQ(g.rate, "NO");
+  EXPECT_EQ(g.jugadas, 0);
+  EXPECT_EQ(g.resumeLVL, 1);
+  EXPECT_EQ(g.show_ads, "true");
+  for (const auto& [name, content] : stored) EXPECT_EQ(h.file(name), content) << name;
+  int logged = 0;
+  for (const auto& e : engine::loggedErrors()) logged += e.find("could not be read") != std::string::npos;
+  EXPECT_EQ(logged, static_cast<int>(stored.size()));
+  valueStore::storeValue("lives.data", 0);
+  EXPECT_EQ(h.file("lives.data"), "0") << "a store that changes the value writes it";
 }
 
 // Texts that once crashed or stopped every start, in every file that holds a number: each gives its

@@ -151,6 +151,17 @@ TEST_P(LoopingSound, JoinsItsEndToItsStart) {
   EXPECT_LE(std::abs(sound.samples.front() - sound.samples.back()), steepest);
 }
 
+// Started from silence or stopped into it, a loop steps no further than to its next sample: it begins and ends
+// on a zero crossing.
+TEST_P(LoopingSound, StartsAndEndsOnAZeroCrossing) {
+  const Decoded sound = decode(GetParam());
+  ASSERT_GT(sound.samples.size(), 2u);
+  const std::vector<std::int16_t>& s = sound.samples;
+  const std::size_t last = s.size() - 1;
+  EXPECT_LE(std::abs(s[0]), std::abs(s[1] - s[0])) << "starts at " << s[0];
+  EXPECT_LE(std::abs(s[last]), std::abs(s[last] - s[last - 1])) << "ends at " << s[last];
+}
+
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
   std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

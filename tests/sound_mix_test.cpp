@@ -56,7 +56,7 @@ protected:
     testing_support::Harness game;
     game.runFor(200);
     const engine::Audio& audio = game.rt().audio();
-    for (int c = 1; c <= engine::Audio::kChannels; ++c) gains_[c] = mixerGain(audio.volume(c) * audio.volume(0));
+    for (int c = 1; c <= engine::Audio::kChannels; ++c) gains_[c] = audio.volume(c) * audio.volume(0);
   }
   static void TearDownTestSuite() {
     Mix_CloseAudio();
@@ -72,9 +72,6 @@ protected:
     Mix_FreeChunk(chunk);
     return pcm;
   }
-
-  // The mixer takes volumes in 128 steps.
-  static double mixerGain(double volume) { return std::lround(volume * MIX_MAX_VOLUME) / double(MIX_MAX_VOLUME); }
 
   // The sound bank's effects (the files at the top level belong to the screens the game never opens).
   static std::vector<std::string> effects() {

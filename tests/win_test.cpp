@@ -3,13 +3,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "app/dump.hpp"
 #include "engine/platform/runtime.hpp"
+#include "shell/asset_list.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/engine/crash_states.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tools/artgen/panel_fields.hpp"
 
 using testing_support::Harness;
 using testing_support::HarnessOptions;
@@ -343,6 +347,53 @@ TEST(FinalOverlay, ButtonsAndAttemptsStandLowerOnAPhone) {
     EXPECT_NEAR(shadow->y, attempts->y + 2, 1e-9) << c.what;
     EXPECT_NEAR(attempts->x, 0.565 * 1425, 1e-9) << c.what;
     EXPECT_DOUBLE_EQ(attempts->anchorX, 0) << c.what;
+  }
+}
+
+// The panel's fields lie where the overlay writes its numbers, at every shape of screen from 4:3 to the tall
+// phone: each number's box, as the dump gives it, stays inside its field. The credits stand centred and
+// counted up in seven places, the attempts from their left edge.
+TEST(FinalOverlay, EachNumberLiesInsideItsFieldOfThePanel) {
+  const auto panelArt = std::find_if(assets::images().begin(), assets::images().end(),
+                                     [](const assets::ImageAsset& a) { return a.file == "win20_bg.png"; });
+  ASSERT_NE(panelArt, assets::images().end());
+  struct Number {
+    const char* name;
+    artgen::finalFields::Field field;
+    double anchorX;
+  };
+  const Number numbers[] = {{"scoreText", artgen::finalFields::kCredits, 0.5},
+                            {"attemptsText", artgen::finalFields::kAttempts, 0}};
+  for (const auto& [w, h] : {std::pair{1024, 768}, {1423, 800}, {2340, 1080}}) {
+    HarnessOptions o = FinalOverlay::debugOptions();
+    o.content.reset();
+    o.window = {w, h};
+    FinalOverlay overlay(9999999, 9999, o);
+    overlay.runFor(1000);  // the count-up has ended
+    const nlohmann::json objects = app::makeDump(overlay.rt(), nlohmann::json::object())["objects"];
+    auto object = [&](const char* name) {
+      const auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& ob) { return ob["name"] == name; });
+      return it == objects.end() ? nlohmann::json() : *it;
+    };
+    const nlohmann::json panel = object("panel");
+    ASSERT_FALSE(panel.is_null());
+    const double scale = panel["width"].get<double>() / panelArt->width;
+    const double panelLeft = panel["x"].get<double>() - panel["width"].get<double>() / 2;
+    const double panelTop = panel["y"].get<double>() - panel["height"].get<double>() / 2;
+    for (const Number& n : numbers) {
+      const nlohmann::json text = object(n.name);
+      ASSERT_FALSE(text.is_null()) << n.name;
+      const double width = text["width"], height = text["height"];
+      const double left = text["x"].get<double>() - n.anchorX * width, top = text["y"].get<double>() - height / 2;
+      const std::string where = std::string(n.name) + " at " + std::to_string(w) + "x" + std::to_string(h) + ": [" +
+                                std::to_string((left - panelLeft) / scale) + ", " + std::to_string((top - panelTop) / scale) +
+                                ", " + std::to_string((left + width - panelLeft) / scale) + ", " +
+                                std::to_string((top + height - panelTop) / scale) + "] in the panel's units";
+      EXPECT_GE(left, panelLeft + n.field.left * scale) << where;
+      EXPECT_GE(top, panelTop + n.field.top * scale) << where;
+      EXPECT_LE(left + width, panelLeft + n.field.right * scale) << where;
+      EXPECT_LE(top + height, panelTop + n.field.bottom * scale) << where;
+    }
   }
 }
 

@@ -49,7 +49,7 @@ int ChannelMixer::play(const Sound& sound, const PlayOptions& options) {
   // As in SDL_mixer, a sound asked for on a busy channel replaces what plays there. The loop covers a
   // callback of the stopped sound that starts another one on the same channel.
   while (active(channel)) stop(channel);
-  if (!startOutput(channel, *sound, options.loops)) return 0;
+  if (!startOutput(channel, sound, options.loops)) return 0;
   channels_[channel] = Channel{.sound = sound, .onComplete = options.onComplete, .paused = false, .run = ++runs_};
   return channel;
 }
@@ -123,6 +123,7 @@ void ChannelMixer::setMediaVolume(double volume) { mediaVolume_ = clampVolume(vo
 
 void ChannelMixer::update(double nowMs) {
   lastUpdateMs_ = nowMs;
+  settle(nowMs);
   std::vector<std::pair<int, std::uint64_t>> ended;
   for (int c = 1; c <= kChannels; ++c)
     if (active(c) && !channels_[c].paused && outputEnded(c, nowMs)) ended.emplace_back(c, channels_[c].run);

@@ -36,13 +36,15 @@ protected:
   ChannelMixer() { volumes_.fill(1.0); }
 
   // The hooks get channels 1..kChannels only. startOutput returns false (having logged why) when nothing plays.
-  virtual bool startOutput(int channel, SoundData& sound, int loops) = 0;
+  virtual bool startOutput(int channel, const Sound& sound, int loops) = 0;
   virtual void haltOutput(int channel) = 0;
   virtual void pauseOutput(int channel) = 0;
   virtual void resumeOutput(int channel) = 0;
   // Asked on the event loop, for playing channels only: has the sound run out by itself?
   virtual bool outputEnded(int channel, double nowMs) = 0;
   virtual void applyGain(int channel, double gain) = 0;
+  // First thing in every update(), before the ends are looked for: what the backend finishes on the event loop.
+  virtual void settle(double /*nowMs*/) {}
 
   double gain(int channel) const { return volumes_[channel] * volumes_[0]; }
   double lastUpdateMs() const { return lastUpdateMs_; }

@@ -48,10 +48,10 @@ private:
   // from this frame.
   double now() const { return hasCore() ? core().nowMs() : lastUpdateMs(); }
 
-  bool startOutput(int channel, SoundData& sound, int loops) override {
-    const auto* v = dynamic_cast<const VirtualSound*>(&sound);
+  bool startOutput(int channel, const Sound& sound, int loops) override {
+    const auto* v = dynamic_cast<const VirtualSound*>(sound.get());
     if (!v) {
-      logError("the sound \"" + sound.path + "\" belongs to another mixer");
+      logError("the sound \"" + sound->path + "\" belongs to another mixer");
       return false;
     }
     timing_[channel].endMs =

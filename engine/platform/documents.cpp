@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.hpp"
 
@@ -15,6 +16,15 @@ namespace {
 
 // A journal holds one unit: far fewer values than this, each of at most kMaxValueBytes.
 constexpr std::size_t kMaxJournalBytes = 1 << 20;
+
+// A name written twice keeps its first place and its last content.
+void overlay(DocumentUnit& unit, DocumentWrite w) {
+  const auto same = std::find_if(unit.begin(), unit.end(), [&](const DocumentWrite& f) { return f.name == w.name; });
+  if (same != unit.end())
+    same->content = std::move(w.content);
+  else
+    unit.push_back(std::move(w));
+}
 
 long long killAtFromEnvironment() {
   const char* text = std::getenv("DOCUMENTS_KILL_AT_CHANGE");
@@ -51,21 +61,42 @@ Documents::~Documents() {
   deliverErrors();
 }
 
+FolderLock::State Documents::claim() {
+  std::lock_guard lock(mutex_);
+  return *claimFolder(true);
+}
+
+std::optional<FolderLock::State> Documents::claimFolder(bool makeFolder) {
+  if (claim_) return claim_;
+  std::error_code ec;
+  if (makeFolder)
+    disk_.makeFolder();
+  else if (!std::filesystem::is_directory(folder_, ec))
+    return std::nullopt;
+  claim_ = lock_.take(folder_);
+  // Whoever asks for the claim itself says what to do about it.
+  if (!makeFolder && claim_ == FolderLock::State::InUse)
+    errors_.push_back("the folder \"" + folder_.string() + "\" is in use by another run: values stay in memory");
+  return claim_;
+}
+
 // The first use: a journal that a crash left is the newest state of its values, so reads see it at once,
 // and the writer finishes it before anything else.
 void Documents::startWriter() {
   if (started_) return;
   started_ = true;
-  Queued first{nextUnit_++, {}, false};
-  if (auto text = readSmallFile(folder_ / documentsJournal::kFileName, kMaxJournalBytes)) {
-    first.journaled = true;
-    if (auto unit = documentsJournal::decode(*text))
-      first.unit = std::move(*unit);
-    else
-      errors_.push_back("the journal in \"" + folder_.string() + "\" is no whole unit; it is dropped");
+  if (claimFolder(false) != FolderLock::State::InUse) {
+    const SmallFile journal = disk_.read(documentsJournal::kFileName, kMaxJournalBytes);
+    if (journal.content || !journal.error.empty()) {
+      auto unit = journal.content ? documentsJournal::decode(*journal.content) : std::nullopt;
+      journalOnDisk_ = unit.has_value();
+      badJournal_ = !journalOnDisk_;
+      if (unit) offDisk_ = std::move(*unit);
+    }
   }
-  for (const auto& [name, content] : first.unit) pending_[name] = {content, first.number};
-  queue_.push_back(std::move(first));
+  const std::uint64_t first = nextUnit_++;
+  for (const auto& [name, content] : offDisk_) pending_[name] = {content, first};
+  queue_.push_back({first, {}});
   writer_ = std::thread(&Documents::writerLoop, this);
 }
 
@@ -83,7 +114,22 @@ std::optional<std::string> Documents::read(const std::string& name) {
   deliverErrors();
   // Only this thread adds to what is pending, so a value gone from it is already in its file.
   if (written) return written;
-  return readSmallFile(folder_ / name, kMaxValueBytes);
+  SmallFile file = disk_.read(name, kMaxValueBytes);
+  {
+    std::lock_guard lock(mutex_);
+    if (file.error.empty())
+      unreadable_.erase(name);
+    else if (unreadable_.insert(name).second)
+      errors_.push_back("the value \"" + (folder_ / name).string() + "\" could not be read: " + file.error +
+                        "; it is left as it is");
+  }
+  deliverErrors();
+  return std::move(file.content);
+}
+
+bool Documents::unreadable(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  return unreadable_.contains(name);
 }
 
 bool Documents::write(const std::string& name, std::string_view content) {
@@ -103,12 +149,7 @@ bool Documents::write(DocumentUnit unit) {
       return false;
     }
     journalBytes += w.name.size() + w.content.size() + 32;
-    // A name written twice in one unit keeps its first place and its last content.
-    const auto same = std::find_if(files.begin(), files.end(), [&](const DocumentWrite& f) { return f.name == w.name; });
-    if (same != files.end())
-      same->content = std::move(w.content);
-    else
-      files.push_back(std::move(w));
+    overlay(files, std::move(w));
   }
   if (journalBytes > kMaxJournalBytes) {
     logError("a unit of " + std::to_string(files.size()) + " values is too large for one journal");
@@ -119,8 +160,11 @@ bool Documents::write(DocumentUnit unit) {
     std::lock_guard lock(mutex_);
     startWriter();
     const std::uint64_t number = nextUnit_++;
-    for (const auto& [name, content] : files) pending_[name] = {content, number};
-    queue_.push_back({number, std::move(files), false});
+    for (const auto& [name, content] : files) {
+      pending_[name] = {content, number};
+      unreadable_.erase(name);
+    }
+    queue_.push_back({number, std::move(files)});
   }
   changed_.notify_all();
   deliverErrors();
@@ -135,6 +179,12 @@ void Documents::flush() {
   deliverErrors();
 }
 
+void Documents::injectFaults(DiskFaults faults) {
+  flush();
+  std::lock_guard lock(mutex_);
+  disk_.injectFaults(std::move(faults));
+}
+
 void Documents::writerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -143,13 +193,12 @@ void Documents::writerLoop() {
     Queued q = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    const std::vector<std::string> failed = apply(q);
+    const std::vector<std::string> written = apply(q);
     lock.lock();
-    for (const auto& [name, content] : q.unit) {
+    // A value that is not in its file stays readable for the rest of the run.
+    for (const auto& name : written) {
       const auto it = pending_.find(name);
-      // A value that could not be written stays readable for the rest of the run.
-      const bool written = std::find(failed.begin(), failed.end(), name) == failed.end();
-      if (it != pending_.end() && it->second.unit == q.number && written) pending_.erase(it);
+      if (it != pending_.end() && it->second.unit <= q.number) pending_.erase(it);
     }
     doneUnit_ = q.number;
     changed_.notify_all();
@@ -157,53 +206,99 @@ void Documents::writerLoop() {
 }
 
 std::vector<std::string> Documents::apply(const Queued& q) {
-  std::vector<std::string> failed;
-  std::vector<std::string> errors;
-  auto fail = [&](const std::string& name, const std::string& why) {
-    failed.push_back(name);
-    errors.push_back("the value \"" + (folder_ / name).string() + "\" could not be written: " + why);
-  };
-  auto report = [&] {
+  {
     std::lock_guard lock(mutex_);
-    errors_.insert(errors_.end(), errors.begin(), errors.end());
-  };
-  if (q.number == 1) disk_.removeTemporaries();
-  if (q.unit.empty() && !q.journaled) return failed;
-
-  if (const std::string e = disk_.makeFolder(); !e.empty()) {
-    for (const auto& w : q.unit) fail(w.name, e);
-    report();
-    return failed;
+    if (claim_ == FolderLock::State::InUse) return {};
   }
-  const bool journal = q.journaled || q.unit.size() > 1;
-  if (journal && !q.journaled) {
-    std::string e = disk_.writeTemporary(documentsJournal::kFileName, documentsJournal::encode(q.unit));
-    if (e.empty()) e = disk_.renameTemporary(documentsJournal::kFileName);
-    if (!e.empty()) {
-      for (const auto& w : q.unit) fail(w.name, "its journal: " + e);
-      report();
-      return failed;
-    }
+  if (q.number == 1) {
+    if (badJournal_) setAsideJournal();
+    disk_.removeTemporaries();
+  }
+  // Every value still off the disk goes with this unit: no write may carry part of an earlier one.
+  for (const auto& w : q.unit) overlay(offDisk_, w);
+  if (offDisk_.empty()) return {};
+  if (const std::string e = disk_.makeFolder(); !e.empty()) {
+    fail(notWritten(offDisk_.front().name, e));
+    return {};
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (claimFolder(false) == FolderLock::State::InUse) return {};
+  }
+  // The first unit is the journal a crash left: it stands on disk already.
+  if ((offDisk_.size() > 1 || journalOnDisk_) && q.number != 1 && !writeJournal(offDisk_)) return {};
+  const std::vector<std::string> written = writeValues();
+  if (offDisk_.empty() && journalOnDisk_) {
+    if (const std::string e = disk_.remove(documentsJournal::kFileName); !e.empty())
+      fail("the journal in \"" + folder_.string() + "\" could not be removed: " + e);
+    else
+      journalOnDisk_ = false;
     disk_.syncFolder();
   }
-  std::vector<bool> ready(q.unit.size(), false);
-  for (std::size_t i = 0; i < q.unit.size(); ++i) {
-    const std::string e = disk_.writeTemporary(q.unit[i].name, q.unit[i].content);
+  if (offDisk_.empty() && !journalOnDisk_) failing_ = false;
+  return written;
+}
+
+std::vector<std::string> Documents::writeValues() {
+  const DocumentUnit unit = std::exchange(offDisk_, {});
+  std::vector<bool> ready(unit.size(), false);
+  for (std::size_t i = 0; i < unit.size(); ++i) {
+    const std::string e = disk_.writeTemporary(unit[i].name, unit[i].content);
     ready[i] = e.empty();
-    if (!ready[i]) fail(q.unit[i].name, e);
+    if (!ready[i]) fail(notWritten(unit[i].name, e));
   }
-  for (std::size_t i = 0; i < q.unit.size(); ++i) {
-    if (!ready[i]) continue;
-    if (const std::string e = disk_.renameTemporary(q.unit[i].name); !e.empty()) fail(q.unit[i].name, e);
+  std::vector<std::string> written;
+  for (std::size_t i = 0; i < unit.size(); ++i) {
+    if (ready[i]) {
+      const std::string e = disk_.renameTemporary(unit[i].name);
+      if (e.empty()) {
+        written.push_back(unit[i].name);
+        continue;
+      }
+      fail(notWritten(unit[i].name, e));
+    }
+    offDisk_.push_back(unit[i]);
   }
   disk_.syncFolder();
-  if (journal) {
-    if (const std::string e = disk_.remove(documentsJournal::kFileName); !e.empty())
-      errors.push_back("the journal in \"" + folder_.string() + "\" could not be removed: " + e);
-    disk_.syncFolder();
+  return written;
+}
+
+std::string Documents::notWritten(const std::string& name, const std::string& error) const {
+  return "the value \"" + (folder_ / name).string() + "\" could not be written: " + error;
+}
+
+// Written whole before any value of the unit, over the journal of an earlier unit that may still be
+// unfinished: this one holds every value that one left off the disk.
+bool Documents::writeJournal(const DocumentUnit& unit) {
+  const std::string text = documentsJournal::encode(unit);
+  std::string e =
+      text.size() > kMaxJournalBytes ? "too large" : disk_.writeTemporary(documentsJournal::kFileName, text);
+  if (e.empty()) e = disk_.renameTemporary(documentsJournal::kFileName);
+  if (!e.empty()) {
+    fail("the journal in \"" + folder_.string() + "\" could not be written: " + e + "; " +
+         std::to_string(unit.size()) + " values are kept in memory");
+    return false;
   }
-  report();
-  return failed;
+  journalOnDisk_ = true;
+  disk_.syncFolder();
+  return true;
+}
+
+// A damaged journal is no unit: applied, it could write values that no unit stored.
+void Documents::setAsideJournal() {
+  const std::string e = disk_.rename(documentsJournal::kFileName, documentsJournal::kSetAsideName);
+  disk_.syncFolder();
+  std::lock_guard lock(mutex_);
+  errors_.push_back("the journal in \"" + folder_.string() + "\" is no whole unit; it is " +
+                    (e.empty() ? "set aside as \"" + std::string(documentsJournal::kSetAsideName) + "\", unapplied"
+                               : "not applied and could not be set aside: " + e));
+}
+
+void Documents::fail(const std::string& error) {
+  if (failing_) return;
+  failing_ = true;
+  std::lock_guard lock(mutex_);
+  errors_.push_back(error + "; the game goes on with the values in memory");
 }
 
 void Documents::deliverErrors() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "engine/platform/documents_disk.hpp"
 #include "engine/platform/documents_journal.hpp"
+#include "engine/platform/folder_lock.hpp"
 
 namespace engine {
 
@@ -23,6 +25,11 @@ namespace engine {
 // gives what was last written, also while it is still on its way to its file. A unit of several values
 // is first written whole to a journal, so a crash at any moment leaves all of them or none; a journal
 // that a crash left is finished before anything is read.
+//
+// A unit reaches the disk whole or not at all, also when a write fails (a full disk, an I/O error): its
+// journal stays until every value of it is in its file, and a value that could not be written goes
+// again with every later write, as one unit with it, so no later write can carry part of a unit to the
+// disk. The values live on in memory meanwhile; the first failure is logged.
 class Documents {
 public:
   // The largest value: a stored value is a few bytes, and a longer file is no value of ours.
@@ -38,25 +45,35 @@ public:
 
   const std::filesystem::path& folder() const { return folder_; }
 
-  // The value's content; none when there is no readable value file (missing, not a regular file, or
-  // longer than kMaxValueBytes).
+  // Makes the folder and takes its lock for as long as this lives; otherwise the first use takes it
+  // once the folder is there. While another holds it, nothing in the folder is touched (no journal
+  // finished, no temporary removed, nothing written): the values written live in memory only.
+  FolderLock::State claim();
+
+  // The value's content; none when there is no readable value file (missing, not a regular file,
+  // longer than kMaxValueBytes, or there but unreadable).
   std::optional<std::string> read(const std::string& name);
+  // Whether the last read of `name` found a value file there that could not be read (logged once). It
+  // is left as it is until `name` is written.
+  bool unreadable(const std::string& name);
   // Replaces the file's content. The folder is made on first use. False (with an error logged) for a
   // name that is no plain file name or a content too long to be read back; a file that then can't be
-  // written is logged and keeps its old content, while reads in this run give what was written.
+  // written keeps its old content, while reads in this run give what was written.
   bool write(const std::string& name, std::string_view content);
-  // Several files as one unit: after a crash the folder holds all of them new or all of them old.
-  // Nothing of a unit with a bad name or content is written.
+  // Several files as one unit: after a crash or a failed write the folder holds all of them new or all
+  // of them old. Nothing of a unit with a bad name or content is written.
   bool write(DocumentUnit unit);
 
   // Waits until every write has reached its file (or failed).
   void flush();
 
+  // Tests: makes the folder's steps fail from the next read or write on.
+  void injectFaults(DiskFaults faults);
+
 private:
   struct Queued {
     std::uint64_t number;
     DocumentUnit unit;
-    bool journaled;  // its journal is already on disk (a crash left it)
   };
   struct Pending {
     std::string content;
@@ -64,23 +81,41 @@ private:
   };
 
   void startWriter();
+  // Under the mutex. None while the folder is not there and `makeFolder` is false.
+  std::optional<FolderLock::State> claimFolder(bool makeFolder);
   void writerLoop();
-  // The unit into its files; the names that failed.
+  // The unit with every value still off the disk; the names now in their files.
   std::vector<std::string> apply(const Queued& q);
+  bool writeJournal(const DocumentUnit& unit);
+  // Each value off the disk into its file; those that fail stay off it.
+  std::vector<std::string> writeValues();
+  std::string notWritten(const std::string& name, const std::string& error) const;
+  void setAsideJournal();
+  // The writer's failures: only the first since everything was last on disk is logged.
+  void fail(const std::string& error);
   void deliverErrors();
 
   std::filesystem::path folder_;
   DocumentsDisk disk_;
+  FolderLock lock_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Queued> queue_;
   std::map<std::string, Pending> pending_;  // written, not yet (or never) in its file
+  std::set<std::string> unreadable_;
+  std::optional<FolderLock::State> claim_;
   std::uint64_t nextUnit_ = 1;
   std::uint64_t doneUnit_ = 0;
   std::vector<std::string> errors_;  // the writer's, logged on the caller's thread
   bool stopping_ = false;
   bool started_ = false;
   std::thread writer_;
+
+  // The writer's own (set before it starts).
+  DocumentUnit offDisk_;        // values not in their files yet, as of the last unit taken
+  bool journalOnDisk_ = false;  // then every write goes through a journal of its own
+  bool badJournal_ = false;     // found at the start, to be set aside
+  bool failing_ = false;
 };
 
 // Where an app keeps its values unless told otherwise: `$XDG_DATA_HOME/APP`, else `~/.local/share/APP`.

@@ -30,35 +30,51 @@ bool isPlainName(std::string_view name) {
          name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t limit) {
+SmallFile readSmallFile(const std::filesystem::path& file, std::size_t limit, int failWith) {
   // Non-blocking: a pipe in a value's place must not hold the caller until someone writes to it.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    const int openError = errno;
+    struct stat st{};
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return {std::nullopt, std::strerror(openError)};
+    return {};
+  }
   struct stat st{};
-  std::optional<std::string> content;
+  SmallFile result;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= limit) {
+    if (failWith) {
+      ::close(fd);
+      return {std::nullopt, std::strerror(failWith)};
+    }
     // The size can change under us: read one byte past the limit to know a file grew beyond it.
     std::string bytes(limit + 1, '\0');
     std::size_t got = 0;
     for (;;) {
       const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) break;
+      if (n < 0) {
+        result.error = lastError();
+        break;
+      }
       got += static_cast<std::size_t>(n);
       if (n == 0 || got == bytes.size()) {
         if (got <= limit) {
           bytes.resize(got);
-          content = std::move(bytes);
+          result.content = std::move(bytes);
         }
         break;
       }
     }
   }
   ::close(fd);
-  return content;
+  return result;
 }
 
 DocumentsDisk::DocumentsDisk(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+SmallFile DocumentsDisk::read(const std::string& name, std::size_t limit) const {
+  return readSmallFile(folder_ / name, limit, injected(DiskStep::Read, name));
+}
 
 void DocumentsDisk::change(int fd, std::string_view bytes) {
   if (killAt_ == 0 || ++changes_ < killAt_) return;
@@ -74,6 +90,7 @@ std::string DocumentsDisk::makeFolder() {
 
 std::string DocumentsDisk::writeTemporary(const std::string& name, std::string_view content) {
   const std::filesystem::path temp = folder_ / temporaryName(name);
+  if (const int e = injected(DiskStep::Write, name)) return std::strerror(e);
   // Not through a link or into a pipe someone left in its place.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) return lastError();
@@ -86,15 +103,19 @@ std::string DocumentsDisk::writeTemporary(const std::string& name, std::string_v
 }
 
 std::string DocumentsDisk::renameTemporary(const std::string& name) {
-  const std::filesystem::path temp = folder_ / temporaryName(name);
-  change();
-  if (::rename(temp.c_str(), (folder_ / name).c_str()) == 0) return {};
-  std::string error = lastError();
-  ::unlink(temp.c_str());
+  std::string error = rename(temporaryName(name), name);
+  if (!error.empty()) ::unlink((folder_ / temporaryName(name)).c_str());
   return error;
 }
 
+std::string DocumentsDisk::rename(const std::string& from, const std::string& to) {
+  if (const int e = injected(DiskStep::Rename, to)) return std::strerror(e);
+  change();
+  return ::rename((folder_ / from).c_str(), (folder_ / to).c_str()) == 0 ? std::string() : lastError();
+}
+
 std::string DocumentsDisk::remove(const std::string& name) {
+  if (const int e = injected(DiskStep::Remove, name)) return std::strerror(e);
   change();
   return ::unlink((folder_ / name).c_str()) == 0 || errno == ENOENT ? std::string() : lastError();
 }

@@ -1,15 +1,30 @@
 #include "engine/platform/documents_journal.hpp"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
 
 #include "engine/platform/documents_disk.hpp"
 
 namespace engine::documentsJournal {
 namespace {
 
-// "unit N\n", then per file "NAME_BYTES CONTENT_BYTES\n" NAME CONTENT "\n", then "end\n".
+// "unit N\n", then per file "NAME_BYTES CONTENT_BYTES\n" NAME CONTENT "\n", then "end\n", then
+// "check XXXXXXXX\n": the FNV-1a hash of everything before that line, in eight hex digits. Any one byte
+// changed changes the hash.
 constexpr std::string_view kHead = "unit ";
 constexpr std::string_view kEnd = "end\n";
+constexpr std::string_view kCheck = "check ";
+constexpr std::size_t kCheckLineBytes = kCheck.size() + 8 + 1;
+
+std::string checkLine(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+  return std::string(kCheck) + hex + "\n";
+}
 
 // A count that ends at `stop`; advances past it.
 std::optional<std::size_t> count(std::string_view& text, char stop) {
@@ -32,10 +47,16 @@ std::string encode(const DocumentUnit& unit) {
     out += "\n";
   }
   out += kEnd;
-  return out;
+  return sealed(std::move(out));
 }
 
+std::string sealed(std::string body) { return body + checkLine(body); }
+
 std::optional<DocumentUnit> decode(std::string_view text) {
+  if (text.size() < kCheckLineBytes) return std::nullopt;
+  const std::string_view check = text.substr(text.size() - kCheckLineBytes);
+  text.remove_suffix(kCheckLineBytes);
+  if (check != checkLine(text)) return std::nullopt;
   if (!text.starts_with(kHead)) return std::nullopt;
   text.remove_prefix(kHead.size());
   const auto files = count(text, '\n');

@@ -13,6 +13,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
+#include "engine/platform/output_file.hpp"
+#include "engine/platform/stderr_capture.hpp"
 
 namespace engine {
 namespace {
@@ -41,6 +43,8 @@ Runtime::Runtime(RuntimeOptions options)
       documents_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : userDataFolder(options_.appName)),
       device_(options_.device) {
   g_runtime = this;
+  std::optional<StderrCapture> platformMessages;
+  if (!options_.headless) platformMessages.emplace();
   if (!options_.headless)
     std::tie(options_.windowWidth, options_.windowHeight) = DrawTarget::fittedToDesktop(options_.windowWidth, options_.windowHeight);
   if (options_.today && !wallClock_.setToday(*options_.today)) logError("today \"" + *options_.today + "\" is not a day");
@@ -76,11 +80,22 @@ Runtime::Runtime(RuntimeOptions options)
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
   physics_ = std::make_unique<Physics>();
+  if (platformMessages) {
+    const std::string text = platformMessages->finish();
+    if (options_.showPlatformMessages) consoleWrite(text);
+  }
   if (options_.headless) {
-    audio_ = makeVirtualAudio();
+    audio_ = options_.headlessAudio ? options_.headlessAudio() : makeVirtualAudio();
   } else {
-    // Opened once the first frame is shown (or by what needs it first); a run without a window has none to show.
-    auto opening = std::make_unique<OpeningAudio>(makeMixerAudio);
+    // What the sound system prints while its device opens is for the debug log too.
+    auto opening = std::make_unique<OpeningAudio>([show = options_.showPlatformMessages] {
+      StderrCapture messages;
+      std::unique_ptr<Audio> audio = makeMixerAudio();
+      const std::string text = messages.finish();
+      if (show) consoleWrite(text);
+      return audio;
+    });
+    // Opened once the first frame is shown, or by what needs it first; a run without a window has none to show.
     if (target_)
       unopenedAudio_ = opening.get();
     else
@@ -205,10 +220,10 @@ void Runtime::runScriptEvent(const ScriptEvent& ev) {
       }
       break;
     case K::Screenshot:
-      screenshot(ev.text);
+      if (!screenshot(ev.text)) outputFailed_ = true;
       break;
     case K::Dump:
-      if (dumpHandler) dumpHandler(ev.text);
+      if (dumpHandler && !dumpHandler(ev.text)) outputFailed_ = true;
       break;
     case K::Quit:
       quit_ = true;
@@ -311,11 +326,12 @@ bool Runtime::screenshot(const std::string& file) {
   draw();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth, screen_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-  ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
-  if (!ok) logError("the screenshot \"" + file + "\" could not be written: " + SDL_GetError());
+  std::string error = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0
+                          ? writePngFile(shot, file)
+                          : SDL_GetError();
+  if (!error.empty()) logError("the screenshot \"" + file + "\" could not be written: " + error);
   SDL_FreeSurface(shot);
-  return ok;
+  return error.empty();
 }
 
 }  // namespace engine

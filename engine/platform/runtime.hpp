@@ -44,6 +44,10 @@ struct RuntimeOptions {
   DeviceInfo device;
   std::optional<std::string> today;    // YYYY-MM-DD
   bool logFrameTimes = false;          // the debug log: overrunning frames, and a summary at the end of run()
+  // Also for the debug log: what SDL and the libraries under it print while the window and the sound open.
+  bool showPlatformMessages = false;
+  // Headless: the mixer to use instead of the virtual one (tests that listen to what the game plays).
+  std::function<std::unique_ptr<Audio>()> headlessAudio;
 };
 
 // One run of the engine: the clock, the display, input, scenes, physics and audio, and the frame loop
@@ -92,10 +96,12 @@ public:
   std::vector<std::uint32_t> framePixels();
   Renderer& drawer() { return *drawer_; }
 
-  // What `MS dump FILE` and the end-of-run dump write; set by the app.
-  std::function<void(const std::string& file)> dumpHandler;
+  // What `MS dump FILE` and the end-of-run dump write; set by the app. False when it could not be written.
+  std::function<bool(const std::string& file)> dumpHandler;
   // Script errors that only show when the line runs (an alert with no dialog open).
   const std::string& scriptError() const { return scriptError_; }
+  // A script's screenshot or dump could not be written (each is logged, naming its file).
+  bool outputFailed() const { return outputFailed_; }
 
   // Draw the frame even when nobody looks (headless draws only for screenshots).
   void setAlwaysDraw(bool on) { alwaysDraw_ = on; }
@@ -136,6 +142,7 @@ private:
   std::string scriptError_;
   std::string windowProblem_;
   bool quit_ = false;
+  bool outputFailed_ = false;
   bool alwaysDraw_ = false;
   bool mouseDown_ = false;
 };

@@ -14,6 +14,8 @@ bool number(const std::string& s, double& out) {
   return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+bool coordinate(const std::string& s, double& out) { return number(s, out) && std::abs(out) <= kFarthestCoordinate; }
+
 bool integer(const std::string& s, int& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -35,6 +37,8 @@ std::optional<KeyPhase> keyPhase(const std::string& name) {
 }  // namespace
 
 ScriptParse parseScript(const std::string& text) {
+  const std::string withinReach = " from -" + std::to_string(static_cast<long long>(kFarthestCoordinate)) + " to " +
+                                   std::to_string(static_cast<long long>(kFarthestCoordinate));
   ScriptParse result;
   std::istringstream in(text);
   std::string raw;
@@ -64,11 +68,13 @@ ScriptParse parseScript(const std::string& text) {
       const auto phase = args >= 3 && args <= 4 ? touchPhase(w[2]) : std::nullopt;
       if (!phase) return fail("expected: MS touch began|moved|ended|cancelled X Y [ID]");
       ev.touchPhase = *phase;
-      if (!number(w[3], ev.x) || !number(w[4], ev.y)) return fail("touch coordinates must be numbers");
+      if (!coordinate(w[3], ev.x) || !coordinate(w[4], ev.y))
+        return fail("touch coordinates must be numbers" + withinReach);
       if (args == 4 && (!integer(w[5], ev.id) || ev.id < 0)) return fail("the touch id must be a whole number");
     } else if (name == "tap") {
       ev.kind = ScriptEvent::Kind::Tap;
-      if (args != 2 || !number(w[2], ev.x) || !number(w[3], ev.y)) return fail("expected: MS tap X Y");
+      if (args != 2 || !coordinate(w[2], ev.x) || !coordinate(w[3], ev.y))
+        return fail("expected: MS tap X Y, numbers" + withinReach);
     } else if (name == "key") {
       ev.kind = ScriptEvent::Kind::Key;
       const auto phase = args == 2 ? keyPhase(w[2]) : std::nullopt;

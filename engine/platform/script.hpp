@@ -10,6 +10,9 @@ namespace engine {
 // The longest run a script or a time limit may ask for: a day of game time. A time beyond it would
 // keep a headless run going for ever.
 inline constexpr double kLongestRunMs = 24.0 * 60 * 60 * 1000;
+// The farthest a script's point may lie from the origin on either axis, in content units: far beyond any
+// screen, and near enough that what is made of it (a pull's force) stays in the physics' range.
+inline constexpr double kFarthestCoordinate = 1e6;
 
 // One line of an input script: `MS EVENT ARGS`, times in ms from the start, coordinates in content units.
 struct ScriptEvent {

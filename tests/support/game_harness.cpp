@@ -65,7 +65,9 @@ Harness::Harness(HarnessOptions o) : dataDir_(o.dataDir ? *o.dataDir : freshFold
   engine::setConsoleSink([this](std::string_view text) { console_ += text; });
   engine::RuntimeOptions ro = app::runtimeOptions(cl, GLOMBLE_TEST_ASSET_DIR);
   ro.script = std::move(o.script);
+  ro.headlessAudio = std::move(o.audio);
   rt_ = std::make_unique<engine::Runtime>(std::move(ro));
+  if (o.faults) rt_->documents().injectFaults(std::move(o.faults));
   rt_->scenes().recordRequests(true);  // tests read the scene flow as a dump would
   for (const auto& name : o.standIns)
     rt_->scenes().registerScene(name, [this] { return std::make_unique<StandIn>(standInLog_); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ struct HarnessOptions {
   bool debug = false;
   // Value files written before start-up.
   std::map<std::string, std::string> files;
+  // A disk under the documents folder that fails, from start-up on.
+  engine::DiskFaults faults;
   // The documents folder, made anew (else a fresh one of the harness's own, removed at the end).
   std::optional<std::filesystem::path> dataDir;
   // Scenes not built yet, registered as stand-ins that only record their life cycle.
@@ -30,6 +33,8 @@ struct HarnessOptions {
   bool start = true;  // run the game's start-up
   // Input events as a script file gives them, played on the game's clock.
   std::vector<engine::ScriptEvent> script;
+  // A mixer that renders what plays, instead of the virtual one.
+  std::function<std::unique_ptr<engine::Audio>()> audio;
 };
 
 // The real game, in-process, on the headless backend, with a fresh documents folder.

@@ -17,9 +17,13 @@ Picture pictureOf(SDL_Surface* surface) {
   p.width = s->w;
   p.height = s->h;
   p.rgb.reserve(static_cast<std::size_t>(s->w) * s->h);
+  p.alpha.reserve(p.rgb.capacity());
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) p.rgb.push_back(row[x] & 0xFFFFFFu);
+    for (int x = 0; x < s->w; ++x) {
+      p.rgb.push_back(row[x] & 0xFFFFFFu);
+      p.alpha.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+    }
   }
   SDL_FreeSurface(s);
   return p;

@@ -12,12 +12,17 @@ class Runtime;
 
 namespace testing_support {
 
-// A picture's pixels as 0xRRGGBB, row by row (alpha left out).
+// A picture's pixels as 0xRRGGBB, row by row, and their alpha beside them.
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> rgb;
+  std::vector<std::uint8_t> alpha;
   bool empty() const { return rgb.empty(); }
-  std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t at(int x, int y) const { return rgb[index(x, y)]; }
+  int alphaAt(int x, int y) const { return alpha[index(x, y)]; }
+
+private:
+  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
 };
 
 inline int red(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }

@@ -35,13 +35,18 @@ void tray(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
 }
 
+// The triangle piece's body is the half of its square below the rising diagonal, right angle at the
+// bottom right: the picture fills exactly that half, its rim drawn inside the edge.
 void wedge(cairo_t* cr, double w, double h) {
-  polygon(cr, {{w / 2, 3}, {w - 3, h - 3}, {3, h - 3}});
+  cairo_save(cr);
+  polygon(cr, {{0, h}, {w, h}, {w, 0}});
+  cairo_clip_preserve(cr);
   setVerticalGradient(cr, 0, lighter(palette::red, 0.25), h, palette::red);
   cairo_fill_preserve(cr);
-  stroke(cr, palette::ink, 3);
-  polygon(cr, {{w / 2, 14}, {w / 2 + 7, 26}, {w / 2 - 7, 26}});
+  stroke(cr, palette::ink, 6);  // half of it falls outside the clip
+  polygon(cr, {{w * 0.3, h * 0.86}, {w * 0.86, h * 0.3}, {w * 0.86, h * 0.44}, {w * 0.44, h * 0.86}});
   fill(cr, palette::white, 0.4);
+  cairo_restore(cr);
 }
 
 void beam(cairo_t* cr, double w, double h) {

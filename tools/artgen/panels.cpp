@@ -3,6 +3,7 @@
 #include "tools/artgen/food.hpp"
 #include "tools/artgen/gallery.hpp"
 #include "tools/artgen/icons.hpp"
+#include "tools/artgen/panel_fields.hpp"
 
 // The screens' panels. Their wells and words sit where the screens place buttons and numbers over them.
 namespace artgen {
@@ -45,10 +46,14 @@ void finalPanel(cairo_t* cr, double w, double h) {
   icons::starShape(cr, 160, 152, 40);
   icons::starShape(cr, w / 2, 146, 54);
   icons::starShape(cr, 300, 152, 40);
-  text(cr, label("Credits", 190, 216, 20, Align::right));
-  card::well(cr, 198, 199, 100, 34);
-  text(cr, label("Attempts", 288, 258, 20, Align::right));
-  card::well(cr, 294, 241, 110, 34);
+  struct Row {
+    std::string_view word;
+    finalFields::Field field;
+  };
+  for (const auto& [word, field] : {Row{"Credits", finalFields::kCredits}, Row{"Attempts", finalFields::kAttempts}}) {
+    text(cr, label(word, field.left - 8, (field.top + field.bottom) / 2, 20, Align::right));
+    card::well(cr, field.left, field.top, field.right - field.left, field.bottom - field.top);
+  }
 }
 
 void winPanel(cairo_t* cr, double w, double h) {

@@ -110,4 +110,19 @@ void fadeOut(Samples& samples, double seconds) {
   }
 }
 
+void startAtZeroCrossing(Samples& loop) {
+  const std::size_t searched = std::min(frameCount(0.05), loop.size());
+  std::size_t best = 0;
+  float gentlest = 0;
+  for (std::size_t i = 1; i < searched; ++i) {
+    if (loop[i - 1] >= 0 || loop[i] < 0) continue;
+    const float step = loop[i] - loop[i - 1];
+    if (best == 0 || step < gentlest) {
+      best = i;
+      gentlest = step;
+    }
+  }
+  std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(best), loop.end());
+}
+
 }  // namespace artgen::synth

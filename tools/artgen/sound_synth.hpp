@@ -79,5 +79,8 @@ enum class Overflow { extend, wrap };
 void mixInto(Samples& dst, std::span<const float> src, std::size_t at, double gain,
              Overflow overflow = Overflow::extend);
 void fadeOut(Samples& samples, double seconds);
+// Turns a loop round so that it begins on a rising zero crossing, the gentlest within its first 50 ms: started
+// from silence it does not click, and its end, just below zero, still meets its start.
+void startAtZeroCrossing(Samples& loop);
 
 }  // namespace artgen::synth

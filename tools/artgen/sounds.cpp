@@ -63,8 +63,12 @@ constexpr std::array<SoundFile, 22> kSounds{{
 void writeSounds(const std::filesystem::path& outDir) {
   for (const SoundFile& sound : kSounds) {
     synth::Samples samples = sound.make();
-    // A few milliseconds of fade keep an effect from ending on a click.
-    if (!sound.finish.loops) synth::fadeOut(samples, 0.005);
+    // A few milliseconds of fade keep an effect from ending on a click; a loop, which never fades, starts on
+    // a zero crossing instead.
+    if (sound.finish.loops)
+      synth::startAtZeroCrossing(samples);
+    else
+      synth::fadeOut(samples, 0.005);
     synth::setLoudness(samples, sound.finish.lufs, sound.finish.peakCap);
 
     const std::filesystem::path path = outDir / sound.path;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/folder_lock.hpp"
+
 namespace testing_support {
 
 using Files = std::map<std::string, std::string>;
@@ -23,10 +25,12 @@ inline std::string fileBytes(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file in the folder, the folder's own (journal, temporary files) included.
+// Every file in the folder, the folder's own (journal, temporary files) included; not the lock, which
+// holds nothing.
 inline Files folderFiles(const std::filesystem::path& folder) {
   Files files;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) files[e.path().filename().string()] = fileBytes(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename() != engine::FolderLock::kFileName) files[e.path().filename().string()] = fileBytes(e.path());
   return files;
 }
 
