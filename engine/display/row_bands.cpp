@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Less than this many pixels is not worth a band of its own.
-constexpr std::size_t kBandPixels = std::size_t{1} << 17;
+constexpr std::size_t kBandPixels = std::size_t{1} << 19;
 constexpr unsigned kMostWorkers = 4;
 
 // The workers, and the one job they share: bands handed out one at a time, to them and to the caller.
@@ -97,7 +97,8 @@ void inRowBands(int rows, std::size_t pixelsPerRow, const std::function<void(int
     work(0, rows);
     return;
   }
-  const int count = std::min({static_cast<int>(worth), bands().most(), rows});
+  // Twice as many bands as threads: one slow to start leaves its share to the others.
+  const int count = std::min({static_cast<int>(worth), 2 * bands().most(), rows});
   bands().run(count, [&](int b) { work(rows * b / count, rows * (b + 1) / count); });
 }
 

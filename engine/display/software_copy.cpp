@@ -255,6 +255,19 @@ PixelBox SoftwareCopier::drawable(const SDL_Rect* clip) const {
   return {area.x, area.y, area.w, area.h};
 }
 
+void SoftwareCopier::inBandsOf(std::span<const Point> polygon, const SDL_Rect* clip,
+                               const std::function<void(const PixelBox& rows)>& draw) const {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const Point& p : polygon) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  const PixelBox area = drawable(clip);
+  const int top = std::max(area.y, static_cast<int>(std::floor(y0)));
+  const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(y1)));
+  const int wide = std::min(area.x + area.w, static_cast<int>(std::ceil(x1))) - std::max(area.x, static_cast<int>(std::floor(x0)));
+  if (bottom <= top || wide <= 0) return;
+  inRowBands(bottom - top, static_cast<std::size_t>(wide),
+             [&](int from, int to) { draw(PixelBox{area.x, top + from, area.w, to - from}); });
+}
+
 std::uint32_t* SoftwareCopier::at(int x, int y) const { return rowOf(target_, y - originY_) + (x - originX_); }
 
 void SoftwareCopier::copy(SDL_Surface* src, const PixelRuns& runs, SDL_Rect from, int x, int y, const SDL_Color& mod,
@@ -285,32 +298,36 @@ void SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) 
 
 void SoftwareCopier::fillPolygon(std::span<const Point> polygon, const SDL_Color& c, const SDL_Rect* clip, bool blend) {
   const Uint32 colour = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-  forEachSpan(polygon, drawable(clip), [&](int y, int x0, int x1) {
-    Uint32* out = at(x0, y);
-    if (blend && c.a != 255)
-      blendFill(out, x1 - x0, c);
-    else
-      SDL_memset4(out, colour, static_cast<std::size_t>(x1 - x0));
+  inBandsOf(polygon, clip, [&](const PixelBox& rows) {
+    forEachSpan(polygon, rows, [&](int y, int x0, int x1) {
+      Uint32* out = at(x0, y);
+      if (blend && c.a != 255)
+        blendFill(out, x1 - x0, c);
+      else
+        SDL_memset4(out, colour, static_cast<std::size_t>(x1 - x0));
+    });
   });
 }
 
 void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affine& toSource, std::span<const Point> polygon,
                               const SDL_Color& mod, const SDL_Rect* clip, bool blend) {
   if (area.w <= 0 || area.h <= 0) return;
-  std::vector<Uint32> texels;
-  forEachSpan(polygon, drawable(clip), [&](int y, int x0, int x1) {
-    texels.resize(static_cast<std::size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-      const Point p = toSource.apply({x + 0.5, y + 0.5});
-      const int sx = std::clamp(static_cast<int>(std::floor(p.x)), area.x, area.x + area.w - 1);
-      const int sy = std::clamp(static_cast<int>(std::floor(p.y)), area.y, area.y + area.h - 1);
-      texels[static_cast<std::size_t>(x - x0)] = rowOf(src, sy)[sx];
-    }
-    Uint32* out = at(x0, y);
-    if (blend)
-      blendRow(src->format, mod, texels.data(), out, x1 - x0);
-    else
-      writeRow(src->format, mod, texels.data(), out, x1 - x0);
+  inBandsOf(polygon, clip, [&](const PixelBox& rows) {
+    std::vector<Uint32> texels;
+    forEachSpan(polygon, rows, [&](int y, int x0, int x1) {
+      texels.resize(static_cast<std::size_t>(x1 - x0));
+      for (int x = x0; x < x1; ++x) {
+        const Point p = toSource.apply({x + 0.5, y + 0.5});
+        const int sx = std::clamp(static_cast<int>(std::floor(p.x)), area.x, area.x + area.w - 1);
+        const int sy = std::clamp(static_cast<int>(std::floor(p.y)), area.y, area.y + area.h - 1);
+        texels[static_cast<std::size_t>(x - x0)] = rowOf(src, sy)[sx];
+      }
+      Uint32* out = at(x0, y);
+      if (blend)
+        blendRow(src->format, mod, texels.data(), out, x1 - x0);
+      else
+        writeRow(src->format, mod, texels.data(), out, x1 - x0);
+    });
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "engine/display/pixel_runs.hpp"
@@ -44,6 +45,8 @@ private:
                 const SDL_Rect* clip);
   // The part of the frame the target holds, less what a clip leaves out.
   PixelBox drawable(const SDL_Rect* clip) const;
+  // `draw` over the rows of the drawable part that the polygon spans, in bands side by side when they are many.
+  void inBandsOf(std::span<const Point> polygon, const SDL_Rect* clip, const std::function<void(const PixelBox& rows)>& draw) const;
   // The target's pixel at the frame's (x, y).
   std::uint32_t* at(int x, int y) const;
   SDL_Surface* target_;
