@@ -177,13 +177,20 @@ void blendFill(Uint32* out, int n, const SDL_Color& c) {
   }
 }
 
+// The whole number at or below v, without a call to floor for each pixel.
+int floorOf(double v) {
+  const int i = static_cast<int>(v);
+  return v < i ? i - 1 : i;
+}
+
 // A row of pixels of format `f` onto ARGB8888 ones as a blended copy writes them: opaque ones copied, transparent
 // ones left out, the rest blended.
 void blendRow(const SDL_PixelFormat* f, const SDL_Color& mod, const Uint32* in, Uint32* out, int n) {
   const Channels c{f};
   if (!opaqueWhite(mod)) {
     const ModulatedBlend blend{c, (mod.r & mod.g & mod.b) != 255, mod.a != 255, mod.r, mod.g, mod.b, mod.a};
-    for (int i = 0; i < n; ++i) out[i] = blend(in[i], out[i]);
+    for (int i = 0; i < n; ++i)
+      if (c.a(in[i]) != 0) out[i] = blend(in[i], out[i]);
     return;
   }
   const ModulatedBlend blend{c, false, false, 255, 255, 255, 255};
@@ -316,11 +323,12 @@ void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affi
     std::vector<Uint32> texels;
     forEachSpan(polygon, rows, [&](int y, int x0, int x1) {
       texels.resize(static_cast<std::size_t>(x1 - x0));
-      for (int x = x0; x < x1; ++x) {
-        const Point p = toSource.apply({x + 0.5, y + 0.5});
-        const int sx = std::clamp(static_cast<int>(std::floor(p.x)), area.x, area.x + area.w - 1);
-        const int sy = std::clamp(static_cast<int>(std::floor(p.y)), area.y, area.y + area.h - 1);
-        texels[static_cast<std::size_t>(x - x0)] = rowOf(src, sy)[sx];
+      // Along a row the source point moves by a constant step from where the row's run begins.
+      const Point start = toSource.apply({x0 + 0.5, y + 0.5});
+      for (int k = 0; k < x1 - x0; ++k) {
+        const int sx = std::clamp(floorOf(start.x + k * toSource.a), area.x, area.x + area.w - 1);
+        const int sy = std::clamp(floorOf(start.y + k * toSource.b), area.y, area.y + area.h - 1);
+        texels[static_cast<std::size_t>(k)] = rowOf(src, sy)[sx];
       }
       Uint32* out = at(x0, y);
       if (blend)
