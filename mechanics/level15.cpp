@@ -48,22 +48,16 @@ play::LevelParams levelParams() {
 
 class Level15 : public play::LevelScene {
 public:
-  Level15() : LevelScene(levelParams()) {}
-
-  void initVars() override {
-    LevelScene::initVars();
-    doors_.start(*this);
-  }
+  Level15() : LevelScene(levelParams()) { setMechanisms({&doors_}); }
 
 protected:
   void made(play::Piece piece, engine::Group&) override {
     // Drawn over the ring, the coins and the ground; under the controls and the trail.
     if (piece == play::Piece::Ground) foodSprite()->toFront();
   }
-  void updateMovers() override { doors_.snapRows(); }
 
 private:
-  DoorSet doors_;
+  DoorSet doors_{*this};
 };
 
 const bool registered = play::registerLevel<Level15>(15);

@@ -53,7 +53,9 @@ play::LevelParams levelParams() {
 class Level18 : public DecoyLevel {
 public:
   Level18()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {}
+      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {
+    setMechanisms({&doors_});
+  }
 
   void initVars() override {
     DecoyLevel::initVars();
@@ -62,17 +64,13 @@ public:
     carousel_.start(creatures(), {.velocity = {0, -0.28 * f.w},
                                   .passedExit = [](const engine::DisplayObject& r) { return r.y <= kExitY; },
                                   .startY = startPoint(f).y});
-    doors_.start(*this);
   }
 
 protected:
-  void updateMovers() override {
-    doors_.snapRows();
-    carousel_.advance();
-  }
+  void updateMovers() override { carousel_.advance(); }
 
 private:
-  DoorSet doors_;
+  DoorSet doors_{*this};
   Carousel carousel_;
 };
 

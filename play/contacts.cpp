@@ -28,6 +28,7 @@ bool LevelScene::isCountedWall(const engine::Contact& contact) const {
 }
 
 void LevelScene::onCollision(const engine::Contact& contact) {
+  for (Mechanism* m : mechanisms_) m->contact(contact);
   if (contact.phase == engine::ContactPhase::Began) {
     creatureRule(contact);
     coinRule(contact);
@@ -140,6 +141,7 @@ void LevelScene::onDeath() {
   for (auto& coin : coins_)
     if (auto* c = coin.get()) c->alpha = 1;
   attempt_._stars = 0;
+  for (Mechanism* m : mechanisms_) m->lostLife();
   attemptReset();
   // A food put back where it touches a wall (level 13's ledge) starts the new attempt's count there; added to
   // a count past the limit it would cost a second life before the player has touched it.

@@ -45,6 +45,7 @@ void LevelScene::create(engine::Group& view, const engine::ValueMap&) {
   wallPlans_ = params_.walls(frame_);
   for (Piece piece : params_.layout) {
     makePiece(piece, view);
+    for (Mechanism* m : mechanisms_) m->made(piece, view);
     made(piece, view);
   }
 }
@@ -221,7 +222,10 @@ void LevelScene::show(engine::Phase phase, const engine::ValueMap&) {
   }
   food->touch = [this](const engine::TouchEvent& e) { return cueShot(e); };
   addCollisionListener();
-  moversHandler = onEnterFrame([this] { updateMovers(); });
+  moversHandler = onEnterFrame([this] {
+    for (Mechanism* m : mechanisms_) m->eachFrame();
+    updateMovers();
+  });
   addBodies();
   initVars();
   engine::runtime().scenes().removePreviousScene();
@@ -361,6 +365,7 @@ void LevelScene::initVars() {
   auto& physics = engine::runtime().physics();
   physics.setGravity(0, 0);
   physics.setLinearVelocity(food.get(), 0, 0);
+  for (Mechanism* m : mechanisms_) m->start();
 }
 
 void LevelScene::onStart() {
@@ -415,6 +420,7 @@ void LevelScene::pauseButtonPress() {
 }
 
 void LevelScene::resumeGame(const std::string& action) {
+  for (Mechanism* m : mechanisms_) m->resumed();
   // An overlay closed on the way out of the level, or after it, must not send it anywhere.
   if (isLeaving()) return;
   if (action == "menu") {
@@ -474,6 +480,7 @@ void LevelScene::clean() {
   startRotation = {};
   removeCollisionListener();
   cleaned_ = true;
+  for (Mechanism* m : mechanisms_) m->clean();
 }
 
 void LevelScene::hide(engine::Phase phase) {
@@ -508,6 +515,7 @@ void LevelScene::destroy() {
   myCirc.remove();
   // A level destroyed without being hidden (the end of the run) must not hear contacts any more.
   removeCollisionListener();
+  for (Mechanism* m : mechanisms_) m->remove();
 }
 
 engine::Handle<engine::Rect> LevelScene::wall(const std::string& wallName) const {

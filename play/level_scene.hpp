@@ -11,6 +11,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/scene/scene.hpp"
 #include "play/level_params.hpp"
+#include "play/mechanism.hpp"
 #include "play/scenery.hpp"
 #include "shell/buttons.hpp"
 #include "shell/scene_protocols.hpp"
@@ -97,6 +98,9 @@ protected:
   // The launch force per unit of pull.
   virtual double launchFactor() const;
 
+  // The level's parts, in the order the scene runs them; set once, by the level's constructor.
+  void setMechanisms(std::vector<Mechanism*> mechanisms) { mechanisms_ = std::move(mechanisms); }
+
   // ---- What a level's rules work with
   // The win at a contact with `creature`: credits, the eating sequence, the hand-off to "win".
   void finishRule(engine::Sprite* creature);
@@ -167,6 +171,7 @@ private:
   void giveBackPendingLife();
 
   LevelParams params_;
+  std::vector<Mechanism*> mechanisms_;
   Frame frame_;
   Attempt attempt_;
 
