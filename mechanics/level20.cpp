@@ -30,7 +30,7 @@ play::LevelParams levelParams() {
       .walls =
           [](const Frame& f) {
             return std::vector<Wall>{
-                patrol::block(f, {f.w - f._xDif, 0.92 * f.h - f._yDif}),
+                Patrol::block(f, {f.w - f._xDif, 0.92 * f.h - f._yDif}),
                 play::hangingPillar(f, {0.5 * f.w - f._xDif / 2, 0.5 * f.h}),
             };
           },
@@ -52,13 +52,12 @@ play::LevelParams levelParams() {
 
 class Level20 : public play::LevelScene {
 public:
-  Level20() : LevelScene(levelParams()) {}
+  Level20() : LevelScene(levelParams()) { setMechanisms({&patrol_}); }
 
   void initVars() override {
     _numFinish = 0;
     _flagFinish = "none";
     LevelScene::initVars();
-    patrol::start(patrolBlock(), frame());
   }
 
   // The morp fed first is the one that goes on to its after-meal sequence.
@@ -75,8 +74,6 @@ protected:
     if (piece == play::Piece::Creature) makeSecondMorp(view);
     if (piece == play::Piece::Food) makeBanner();
   }
-
-  void updateMovers() override { patrol::step(patrolBlock(), frame()); }
 
   void creatureRule(const engine::Contact& contact) override {
     engine::Sprite* touched = names(contact, "finish")    ? creature()
@@ -115,8 +112,6 @@ protected:
   }
 
 private:
-  engine::DisplayObject* patrolBlock() const { return wall("patrolBlock").get(); }
-
   void makeSecondMorp(engine::Group& view) {
     const play::Frame& f = frame();
     auto morp = newMorp(view, {f.w - 0.196 * f.w + 50 - f._xDif, creature()->y + 200});
@@ -142,6 +137,7 @@ private:
     morp->play();
   }
 
+  Patrol patrol_{*this};
   int _numFinish = 0;  // morps fed in this shot; 2: won
   std::string _flagFinish = "none";  // the morp fed first in this shot: "finish" or "finish2"
   engine::Handle<engine::Sprite> finishCircle2;
