@@ -66,25 +66,22 @@ play::LevelParams levelParams() {
 class Level16 : public DecoyLevel {
 public:
   Level16()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {}
-
-  void initVars() override {
-    DecoyLevel::initVars();
-    const Frame& f = frame();
-    const engine::Point start = startPoint(f);
-    carousel_.start(creatures(), {.velocity = {-0.25 * f.w, 0},
-                                  .passedExit = [](const engine::DisplayObject& r) { return r.x <= 0; },
-                                  // Above the frame, where it came out.
-                                  .park = [h = f.h](engine::DisplayObject& r) { r.y = -h; },
-                                  .startX = start.x,
-                                  .startY = start.y});
+      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {
+    setMechanisms({&carousel_});
   }
 
-protected:
-  void updateMovers() override { carousel_.advance(); }
-
 private:
-  Carousel carousel_;
+  Carousel carousel_{[this] { return creatures(); },
+                     [this] {
+                       const Frame& f = frame();
+                       const engine::Point start = startPoint(f);
+                       return Ride{.velocity = {-0.25 * f.w, 0},
+                                   .passedExit = [](const engine::DisplayObject& r) { return r.x <= 0; },
+                                   // Above the frame, where it came out.
+                                   .park = [h = f.h](engine::DisplayObject& r) { r.y = -h; },
+                                   .startX = start.x,
+                                   .startY = start.y};
+                     }};
 };
 
 const bool registered = play::registerLevel<Level16>(16);

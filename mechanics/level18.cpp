@@ -54,24 +54,18 @@ class Level18 : public DecoyLevel {
 public:
   Level18()
       : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {
-    setMechanisms({&doors_});
+    setMechanisms({&doors_, &carousel_});
   }
-
-  void initVars() override {
-    DecoyLevel::initVars();
-    const Frame& f = frame();
-    // Straight up the centre line: only the height is ever set.
-    carousel_.start(creatures(), {.velocity = {0, -0.28 * f.w},
-                                  .passedExit = [](const engine::DisplayObject& r) { return r.y <= kExitY; },
-                                  .startY = startPoint(f).y});
-  }
-
-protected:
-  void updateMovers() override { carousel_.advance(); }
 
 private:
   DoorSet doors_{*this};
-  Carousel carousel_;
+  // Straight up the centre line: only the height is ever set.
+  Carousel carousel_{[this] { return creatures(); },
+                     [this] {
+                       return Ride{.velocity = {0, -0.28 * frame().w},
+                                   .passedExit = [](const engine::DisplayObject& r) { return r.y <= kExitY; },
+                                   .startY = startPoint(frame()).y};
+                     }};
 };
 
 const bool registered = play::registerLevel<Level18>(18);
