@@ -63,26 +63,14 @@ public:
   Level19()
       : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{waitingPlace(f), waitingPlace(f)}; },
                    {.beforeHit = [this](engine::Sprite& decoy) { swap_.freeze(decoy); },
-                    .idleAgain = [this](engine::Sprite&) { swap_.restart(); }}) {}
-
-  void initVars() override {
-    DecoyLevel::initVars();
-    swap_.start(creatures(), spot(frame()).x, waitingPlace(frame()).x);
-  }
-
-  void clean() override {
-    swap_.stopFade();
-    DecoyLevel::clean();
-  }
-
-protected:
-  void creatureRule(const engine::Contact& contact) override {
-    if (names(contact, "finish")) swap_.stopForMeal();
-    DecoyLevel::creatureRule(contact);
+                    .idleAgain = [this](engine::Sprite&) { swap_.restart(); }}) {
+    setMechanisms({&swap_});
   }
 
 private:
-  SwapCycle swap_{*this};
+  SwapCycle swap_{*this, [this] {
+                    return SwapCycle::Setting{creatures(), spot(frame()).x, waitingPlace(frame()).x};
+                  }};
 };
 
 const bool registered = play::registerLevel<Level19>(19);

@@ -69,6 +69,8 @@ public:
   void borra2();
 
   static double distanceBetween(engine::Point a, engine::Point b);
+  // Whether either object of the contact has this name.
+  static bool names(const engine::Contact& contact, const std::string& myName);
 
   const LevelParams& params() const { return params_; }
   const Frame& frame() const { return frame_; }
@@ -104,7 +106,6 @@ protected:
   // ---- What a level's rules work with
   // The win at a contact with `creature`: credits, the eating sequence, the hand-off to "win".
   void finishRule(engine::Sprite* creature);
-  static bool names(const engine::Contact& contact, const std::string& myName);
   // A creature besides the morp, made by the level in made(Piece::Creature); its body is added right
   // after the morp's.
   void addCreature(const engine::Handle<engine::Sprite>& creature, const engine::BodyOptions& body);
