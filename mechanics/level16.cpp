@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "mechanics/carousel.hpp"
-#include "mechanics/decoy_level.hpp"
+#include "mechanics/decoys.hpp"
 #include "play/levels.hpp"
 
 namespace mechanics {
@@ -63,15 +63,13 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level16 : public DecoyLevel {
+class Level16 : public play::LevelScene {
 public:
-  Level16()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {
-    setMechanisms({&carousel_});
-  }
+  Level16() : LevelScene(levelParams()) { setMechanisms({&decoys_, &carousel_}); }
 
 private:
-  Carousel carousel_{[this] { return creatures(); },
+  Decoys decoys_{*this, [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }};
+  Carousel carousel_{[this] { return decoys_.creatures(); },
                      [this] {
                        const Frame& f = frame();
                        const engine::Point start = startPoint(f);

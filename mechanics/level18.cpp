@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "mechanics/carousel.hpp"
-#include "mechanics/decoy_level.hpp"
+#include "mechanics/decoys.hpp"
 #include "mechanics/door_set.hpp"
 #include "mechanics/door_surround.hpp"
 #include "play/levels.hpp"
@@ -50,17 +50,15 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level18 : public DecoyLevel {
+class Level18 : public play::LevelScene {
 public:
-  Level18()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {
-    setMechanisms({&doors_, &carousel_});
-  }
+  Level18() : LevelScene(levelParams()) { setMechanisms({&decoys_, &doors_, &carousel_}); }
 
 private:
+  Decoys decoys_{*this, [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }};
   DoorSet doors_{*this};
   // Straight up the centre line: only the height is ever set.
-  Carousel carousel_{[this] { return creatures(); },
+  Carousel carousel_{[this] { return decoys_.creatures(); },
                      [this] {
                        return Ride{.velocity = {0, -0.28 * frame().w},
                                    .passedExit = [](const engine::DisplayObject& r) { return r.y <= kExitY; },

@@ -2,7 +2,7 @@
 // two decoys take turns, fading out one after another; the two off duty wait beyond the left wall.
 #include <vector>
 
-#include "mechanics/decoy_level.hpp"
+#include "mechanics/decoys.hpp"
 #include "mechanics/swap_cycle.hpp"
 #include "play/levels.hpp"
 
@@ -58,18 +58,16 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level19 : public DecoyLevel {
+class Level19 : public play::LevelScene {
 public:
-  Level19()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{waitingPlace(f), waitingPlace(f)}; },
-                   {.beforeHit = [this](engine::Sprite& decoy) { swap_.freeze(decoy); },
-                    .idleAgain = [this](engine::Sprite&) { swap_.restart(); }}) {
-    setMechanisms({&swap_});
-  }
+  Level19() : LevelScene(levelParams()) { setMechanisms({&decoys_, &swap_}); }
 
 private:
+  Decoys decoys_{*this, [](const Frame& f) { return std::array{waitingPlace(f), waitingPlace(f)}; },
+                 {.beforeHit = [this](engine::Sprite& decoy) { swap_.freeze(decoy); },
+                  .idleAgain = [this](engine::Sprite&) { swap_.restart(); }}};
   SwapCycle swap_{*this, [this] {
-                    return SwapCycle::Setting{creatures(), spot(frame()).x, waitingPlace(frame()).x};
+                    return SwapCycle::Setting{decoys_.creatures(), spot(frame()).x, waitingPlace(frame()).x};
                   }};
 };
 

@@ -72,6 +72,14 @@ public:
   // Whether either object of the contact has this name.
   static bool names(const engine::Contact& contact, const std::string& myName);
 
+  // ---- What a level's parts work with
+  const engine::Handle<engine::Sprite>& creatureHandle() const { return finishCircle; }
+  // A creature besides the morp, made by the level in made(Piece::Creature); its body is added right
+  // after the morp's.
+  void addCreature(const engine::Handle<engine::Sprite>& creature, const engine::BodyOptions& body);
+  // The rest of the flight draws no more dots; the off-frame test goes on.
+  void stopTrailDots();
+
   const LevelParams& params() const { return params_; }
   const Frame& frame() const { return frame_; }
   const Attempt& attempt() const { return attempt_; }
@@ -106,11 +114,6 @@ protected:
   // ---- What a level's rules work with
   // The win at a contact with `creature`: credits, the eating sequence, the hand-off to "win".
   void finishRule(engine::Sprite* creature);
-  // A creature besides the morp, made by the level in made(Piece::Creature); its body is added right
-  // after the morp's.
-  void addCreature(const engine::Handle<engine::Sprite>& creature, const engine::BodyOptions& body);
-  // The rest of the flight draws no more dots; the off-frame test goes on.
-  void stopTrailDots();
   void rollBonus();
   // borra1's steps on a creature: its after-meal sequence, and the hand-off to "win" 2000 ms later.
   void afterMeal(engine::Sprite* creature);
@@ -121,7 +124,6 @@ protected:
   void playGrowThenFoodSound();
 
   engine::Sprite* creature() const { return finishCircle.get(); }
-  const engine::Handle<engine::Sprite>& creatureHandle() const { return finishCircle; }
   engine::Sprite* foodSprite() const { return food.get(); }
   // coin1, coin2 or coin3.
   const engine::Handle<engine::Sprite>& coin(int number) const { return coins_[number - 1]; }
