@@ -3,7 +3,7 @@
 // frame to the right and back, opening the nook for a moment.
 #include <string>
 
-#include "mechanics/hidden_morp_level.hpp"
+#include "mechanics/hidden_morp.hpp"
 #include "play/levels.hpp"
 #include "shell/sfx.hpp"
 
@@ -67,26 +67,22 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level12 : public HiddenMorpLevel {
+class Level12 : public play::LevelScene {
 public:
-  Level12()
-      : HiddenMorpLevel(levelParams(), {.place = [](const Frame& f) {
-                                          return engine::Point{205 - 0.01 * f._xDif, 0.97 * f.h - f._yDif};
-                                        }}) {}
+  Level12() : LevelScene(levelParams()) { setMechanisms({&morp_}); }
 
   // A touch of the corner block slides the walls before it counts as a bounce.
   void onCollision(const engine::Contact& contact) override {
     if (contact.phase == engine::ContactPhase::Began && names(contact, kCornerBlock)) cornerSlide();
-    HiddenMorpLevel::onCollision(contact);
+    LevelScene::onCollision(contact);
   }
 
 protected:
-  void made(play::Piece piece, engine::Group& view) override {
+  void made(play::Piece piece, engine::Group&) override {
     if (piece == play::Piece::Walls) {
       _xStartWall2 = wall("ledge")->x;
       _xStartWall3 = wall("pillar")->x;
     }
-    HiddenMorpLevel::made(piece, view);
   }
 
 private:
@@ -104,6 +100,8 @@ private:
     sfx::playEffect(sfx::effects().growSound);
   }
 
+  HiddenMorp morp_{
+      *this, {.place = [](const Frame& f) { return engine::Point{205 - 0.01 * f._xDif, 0.97 * f.h - f._yDif}; }}};
   double _xStartWall2 = 0, _xStartWall3 = 0;  // the homes of the ledge and the pillar
 };
 
