@@ -72,18 +72,17 @@ class Level10 : public play::LevelScene {
 public:
   Level10() : LevelScene(levelParams()) {}
 
-  void initVars() override {
-    LevelScene::initVars();
+protected:
+  void start() override {
     const double speed = conveyorSpeed(frame());
     setVelocity(creature(), speed, 0);
     setVelocity(coin(3).get(), speed, 0);
     for (int n = 1; n <= 3; ++n) setVelocity(block(n), speed, 0);
   }
 
-protected:
   // A lap is three times the blocks' spacing, so they keep it; the morp and coin3 come back in the gap
   // left of the third block.
-  void updateMovers() override {
+  void eachFrame() override {
     const Frame& f = frame();
     for (int n = 1; n <= 3; ++n) wrapAtHigh(block(n), Axis::X, f.w, -0.2 * f.w);
     wrapBeside(creature(), block(3), Axis::X, f.w, -0.1 * f.w);

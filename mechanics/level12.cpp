@@ -71,13 +71,12 @@ class Level12 : public play::LevelScene {
 public:
   Level12() : LevelScene(levelParams()) { setMechanisms({&morp_}); }
 
+protected:
   // A touch of the corner block slides the walls before it counts as a bounce.
-  void onCollision(const engine::Contact& contact) override {
+  void contact(const engine::Contact& contact) override {
     if (contact.phase == engine::ContactPhase::Began && names(contact, kCornerBlock)) cornerSlide();
-    LevelScene::onCollision(contact);
   }
 
-protected:
   void made(play::Piece piece, engine::Group&) override {
     if (piece == play::Piece::Walls) {
       _xStartWall2 = wall("ledge")->x;

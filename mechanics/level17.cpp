@@ -52,13 +52,10 @@ class Level17 : public play::LevelScene {
 public:
   Level17() : LevelScene(levelParams()) {}
 
-  void initVars() override {
-    // A roll of its own: the label made by the roll of create shows, and a first win doubles, only on a seven.
-    rollBonus();
-    LevelScene::initVars();
-  }
-
 protected:
+  // A roll of its own: the label made by the roll of create shows, and a first win doubles, only on a seven.
+  void newVisit() override { rollBonus(); }
+
   void riseWall() override {
     rise_ = tween(wall("bounceWall"), {{engine::Prop::Y, -frame().h}}, over(kRiseMs));
   }
@@ -66,7 +63,7 @@ protected:
   void attemptSound() override { sfx::playEffect(sfx::effects().growSound); }
 
   // From the bottom again, whether the last rise still runs or has closed the way.
-  void attemptReset() override {
+  void lostLife() override {
     engine::core().tweens.cancel(rise_);
     if (auto* bounceWall = wall("bounceWall").get()) bounceWall->y = frame().h;
     riseWall();

@@ -54,22 +54,20 @@ class Level20 : public play::LevelScene {
 public:
   Level20() : LevelScene(levelParams()) { setMechanisms({&patrol_}); }
 
-  void initVars() override {
+protected:
+  void newVisit() override {
     _numFinish = 0;
     _flagFinish = "none";
-    LevelScene::initVars();
   }
 
   // The morp fed first is the one that goes on to its after-meal sequence.
-  void borra1() override { afterMeal(_flagFinish == "finish" ? creature() : finishCircle2.get()); }
+  engine::Sprite* mealCreature() const override { return _flagFinish == "finish" ? creature() : finishCircle2.get(); }
 
-  void destroy() override {
-    LevelScene::destroy();
+  void remove() override {
     finishCircle2.remove();
     levelInfoBanner.remove();
   }
 
-protected:
   void made(play::Piece piece, engine::Group& view) override {
     if (piece == play::Piece::Creature) makeSecondMorp(view);
     if (piece == play::Piece::Food) makeBanner();
@@ -94,7 +92,7 @@ protected:
   }
 
   // Both morps must be reached again in the next shot.
-  void attemptReset() override {
+  void lostLife() override {
     _numFinish = 0;
     if (_flagFinish == "finish") giveBack(creature(), "finish");
     if (_flagFinish == "finish2") giveBack(finishCircle2.get(), "finish2");

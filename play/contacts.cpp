@@ -29,6 +29,7 @@ bool LevelScene::isCountedWall(const engine::Contact& contact) const {
 
 void LevelScene::onCollision(const engine::Contact& contact) {
   for (Mechanism* m : mechanisms_) m->contact(contact);
+  this->contact(contact);
   if (contact.phase == engine::ContactPhase::Began) {
     creatureRule(contact);
     coinRule(contact);
@@ -142,7 +143,7 @@ void LevelScene::onDeath() {
     if (auto* c = coin.get()) c->alpha = 1;
   attempt_._stars = 0;
   for (Mechanism* m : mechanisms_) m->lostLife();
-  attemptReset();
+  lostLife();
   // A food put back where it touches a wall (level 13's ledge) starts the new attempt's count there; added to
   // a count past the limit it would cost a second life before the player has touched it.
   attempt_.bounceCount = 0;
@@ -156,10 +157,8 @@ void LevelScene::rollBonus() { attempt_._ale = shell::random::between(1, 10); }
 
 void LevelScene::attemptSound() { sfx::playEffect(comida); }
 
-void LevelScene::borra1() { afterMeal(finishCircle.get()); }
-
-void LevelScene::afterMeal(engine::Sprite* creature) {
-  if (creature) {
+void LevelScene::borra1() {
+  if (auto* creature = mealCreature()) {
     creature->setSequence("A3");
     creature->play();
   }

@@ -218,13 +218,14 @@ void LevelScene::show(engine::Phase phase, const engine::ValueMap&) {
     onScreen_ = true;
     for (auto* text : {livesText.get(), livesTextShadow.get()})
       if (text) text->isVisible = true;
+    shown();
     return;
   }
   food->touch = [this](const engine::TouchEvent& e) { return cueShot(e); };
   addCollisionListener();
   moversHandler = onEnterFrame([this] {
     for (Mechanism* m : mechanisms_) m->eachFrame();
-    updateMovers();
+    eachFrame();
   });
   addBodies();
   initVars();
@@ -346,6 +347,7 @@ void LevelScene::makeLivesText() {
 }
 
 void LevelScene::initVars() {
+  newVisit();
   shell::GameState& g = shell::game();
   g.thisLevel = params_.number;
   makeLivesText();
@@ -366,6 +368,7 @@ void LevelScene::initVars() {
   physics.setGravity(0, 0);
   physics.setLinearVelocity(food.get(), 0, 0);
   for (Mechanism* m : mechanisms_) m->start();
+  start();
 }
 
 void LevelScene::onStart() {
@@ -516,6 +519,7 @@ void LevelScene::destroy() {
   // A level destroyed without being hidden (the end of the run) must not hear contacts any more.
   removeCollisionListener();
   for (Mechanism* m : mechanisms_) m->remove();
+  remove();
 }
 
 engine::Handle<engine::Rect> LevelScene::wall(const std::string& wallName) const {
