@@ -19,7 +19,6 @@ play::LevelParams levelParams() {
   return {
       .number = 12,
       .simulatorForceFactor = 0.025,
-      .countedWallNames = {"bounce-wall", kCornerBlock},
       .foodStart = [](const Frame& f) { return engine::Point{0.8 * f.w, 0.75 * f.h - f._yDif}; },
       // The nook keeps its place in the frame on a shorter screen.
       .creaturePlace = [](const Frame& f) { return engine::Point{0.49 * f.w, 0.58 * f.h}; },
@@ -75,6 +74,10 @@ protected:
   // A touch of the corner block slides the walls before it counts as a bounce.
   void contact(const engine::Contact& contact) override {
     if (contact.phase == engine::ContactPhase::Began && names(contact, kCornerBlock)) cornerSlide();
+  }
+  // The corner block counts as a bounce as well.
+  bool isCountedWall(const engine::Contact& contact) const override {
+    return LevelScene::isCountedWall(contact) || names(contact, kCornerBlock);
   }
 
   void made(play::Piece piece, engine::Group&) override {

@@ -17,9 +17,7 @@ constexpr Surface kSurface{.friction = 0.2, .bounce = 0.8};
 play::LevelParams levelParams() {
   return {
       .number = 15,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.575 * f.w - f._xDif / 2, 0.75 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{centreLine(f), 0.22 * f.h - f._yDif}; },
       .walls =

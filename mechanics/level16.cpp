@@ -32,7 +32,6 @@ play::Wall slab(const Frame& f, std::string name, double centreY, double rotatio
 play::LevelParams levelParams() {
   return {
       .number = 16,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
       .bounceLimit = 10,
       .foodStart = [](const Frame& f) { return engine::Point{0.8 * f.w - f._xDif / 2, 0.5 * f.h - f._yDif}; },

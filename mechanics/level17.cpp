@@ -17,8 +17,6 @@ play::LevelParams levelParams() {
       .number = 17,
       .variant = play::Variant::Newer,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
-      .foodFadeInMs = 500,
       .foodStart = [](const Frame& f) { return engine::Point{0.2 * f.w - f._xDif / 2, 0.65 * f.h - f._yDif}; },
       .creaturePlace =
           [](const Frame& f) {
@@ -61,6 +59,7 @@ protected:
   }
 
   void attemptSound() override { sfx::playEffect(sfx::effects().growSound); }
+  double foodFadeInMs() const override { return 500; }
 
   // From the bottom again, whether the last rise still runs or has closed the way.
   void lostLife() override {

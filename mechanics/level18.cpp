@@ -23,9 +23,7 @@ engine::Point startPoint(const Frame& f) { return {centreLine(f), 0.4 * f.h}; }
 play::LevelParams levelParams() {
   return {
       .number = 18,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.55 * f.w - f._xDif / 2, 0.75 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{centreLine(f), 0.4 * f.h - f._yDif}; },
       .creatureBody = engine::BodyType::Kinematic,

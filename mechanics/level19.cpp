@@ -17,9 +17,7 @@ engine::Point waitingPlace(const Frame& f) { return {-0.1 * f.w, 0.6 * f.h - f._
 play::LevelParams levelParams() {
   return {
       .number = 19,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.3 * f.w, 0.75 * f.h - f._yDif}; },
       .creaturePlace = spot,
       .walls =

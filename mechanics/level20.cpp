@@ -20,9 +20,7 @@ play::LevelParams levelParams() {
   using play::Wall;
   return {
       .number = 20,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.196 * f.w, 0.45 * f.h - f._yDif}; },
       .bulletFood = true,
       // Beside the pillar's lower end.

@@ -22,11 +22,6 @@ bool LevelScene::names(const engine::Contact& contact, const std::string& myName
   return (a && a->name == myName) || (b && b->name == myName);
 }
 
-bool LevelScene::isCountedWall(const engine::Contact& contact) const {
-  return std::any_of(params_.countedWallNames.begin(), params_.countedWallNames.end(),
-                     [&](const std::string& n) { return names(contact, n); });
-}
-
 void LevelScene::onCollision(const engine::Contact& contact) {
   for (Mechanism* m : mechanisms_) m->contact(contact);
   this->contact(contact);
@@ -150,7 +145,7 @@ void LevelScene::onDeath() {
   food->x = foodStartX;
   food->y = foodStartY;
   addCollisionListener();
-  tween(food, {{engine::Prop::Alpha, 1.0}}, over(params_.foodFadeInMs));
+  tween(food, {{engine::Prop::Alpha, 1.0}}, over(foodFadeInMs()));
 }
 
 void LevelScene::rollBonus() { attempt_._ale = shell::random::between(1, 10); }

@@ -34,14 +34,15 @@ LevelScene::LevelScene(LevelParams params) : params_(std::move(params)) {
   auto& rt = engine::runtime();
   rt.native().hideStatusBar();
   rt.physics().setRunning(true);
-  if (params_.multitouch) rt.input().setMultitouch(true);
   frame_.uiScale = interfaceScale(device::profile().isTablet);
 }
 
 void LevelScene::create(engine::Group& view, const engine::ValueMap&) {
-  frame_ = layoutFrame(engine::runtime().screen(), frame_.uiScale);
+  auto& rt = engine::runtime();
+  if (multitouch()) rt.input().setMultitouch(true);
+  frame_ = layoutFrame(rt.screen(), frame_.uiScale);
   scenery_.background = makeBackground(view, frame_);
-  makeScenery(view, frame_, scenery_, params_.arboldPlace(frame_));
+  makeScenery(view, frame_, scenery_, arboldPlace());
   wallPlans_ = params_.walls(frame_);
   for (Piece piece : params_.layout) {
     makePiece(piece, view);
@@ -72,7 +73,6 @@ void LevelScene::makePiece(Piece piece, engine::Group& view) {
 
 void LevelScene::makeCreature(engine::Group& view) {
   auto creature = newMorp(view, params_.creaturePlace(frame_));
-  creature->alpha = params_.creatureAlpha;
   creature->name = "finish";
   finishCircle = creature;
 }
@@ -94,7 +94,7 @@ engine::BodyOptions LevelScene::morpBody() const {
   body.bounce = 0.2;
   body.radius = 0.05 * frame_.contentHeight;
   body.isSensor = true;
-  if (params_.creatureWallFilter) body.filter = shell::game().wallCollisionFilter;
+  if (sensorsTakeWallFilter()) body.filter = shell::game().wallCollisionFilter;
   return body;
 }
 
@@ -172,7 +172,7 @@ void LevelScene::makeGround(engine::Group& view) {
   auto image = engine::runtime().display().newImage(&view, "ground1.png", size.x, size.y);
   image->anchorY = 1;
   image->x = frame_.w / 2;
-  image->y = frame_.h - params_.groundYDifShare * frame_._yDif + params_.groundOffsetY;
+  image->y = frame_.h - groundYDifShare() * frame_._yDif + params_.groundOffsetY;
   image->name = "ground";
   ground = image;
 }
@@ -180,7 +180,7 @@ void LevelScene::makeGround(engine::Group& view) {
 void LevelScene::makeControls(engine::Group& view) {
   auto& display = engine::runtime().display();
   const double s = frame_.uiScale;
-  const engine::Point pausePlace = params_.pauseButtonPlace(frame_);
+  const engine::Point pausePlace = pauseButtonPlace();
   auto pause = buttons::newImageButton(view, "pause", 50, 50, pausePlace.x, pausePlace.y, s,
                                        consuming([this] { pauseButtonPress(); }));
   pause->name = "pauseButton";
@@ -203,7 +203,7 @@ void LevelScene::makeControls(engine::Group& view) {
 
 void LevelScene::makeLevelLabel(engine::Group& view) {
   const double s = frame_.uiScale;
-  const engine::Point pausePlace = params_.pauseButtonPlace(frame_);
+  const engine::Point pausePlace = pauseButtonPlace();
   auto label = engine::runtime().display().newImage(&view, "levels/level" + std::to_string(params_.number) + ".png", 155, 42);
   label->anchorX = label->anchorY = 1;
   label->x = pausePlace.x - 50;
@@ -268,7 +268,7 @@ void LevelScene::addBodies() {
   const double contentHeight = frame_.contentHeight;
   for (std::size_t i = 0; i < coins_.size(); ++i) {
     engine::BodyOptions o;
-    o.type = params_.coinBodies[i];
+    o.type = coinBody(static_cast<int>(i) + 1);
     o.density = o.friction = o.bounce = 0;
     o.radius = 0.03 * contentHeight;
     o.isSensor = true;
@@ -284,7 +284,7 @@ void LevelScene::addBodies() {
   floor.friction = 0.3;
   floor.bounce = 0;
   floor.isSensor = true;
-  if (params_.floorSensorWallFilter) floor.filter = g.wallCollisionFilter;
+  if (sensorsTakeWallFilter()) floor.filter = g.wallCollisionFilter;
   physics.addBody(floorSensor.lock(), floor);
 
   addWallBodies();
@@ -333,8 +333,9 @@ void LevelScene::makeLivesText() {
     if (auto* p = text.get()) {
       // Above the view, it would show over the black of the transition before the level does.
       p->isVisible = onScreen_;
-      p->anchorX = params_.livesTextAnchor.x;
-      p->anchorY = params_.livesTextAnchor.y;
+      const engine::Point anchor = livesTextAnchor();
+      p->anchorX = anchor.x;
+      p->anchorY = anchor.y;
     }
   }
   if (auto* p = t.text.get()) {
@@ -520,6 +521,16 @@ void LevelScene::destroy() {
   removeCollisionListener();
   for (Mechanism* m : mechanisms_) m->remove();
   remove();
+}
+
+engine::Point LevelScene::arboldPlace() const {
+  const Frame& f = frame_;
+  return {0.72 * f.w + f.screenLeft - f._xDif / 2, 0.625 * f.h + f.screenTop};
+}
+
+engine::Point LevelScene::pauseButtonPlace() const {
+  const Frame& f = frame_;
+  return {f.w - 100 - f._xDif * f.uiScale, 0.96 * f.h - f._yDif};
 }
 
 engine::Handle<engine::Rect> LevelScene::wall(const std::string& wallName) const {

@@ -120,6 +120,35 @@ protected:
   // The launch force per unit of pull.
   virtual double launchFactor() const;
 
+  // ---- Values that a single level has otherwise; each hook gives every other level's
+  // create, first: whether the level takes more than one touch at a time.
+  virtual bool multitouch() const { return true; }
+  // Whether a contact counts as a bounce: one with a wall drawn as "bounce-wall".
+  virtual bool isCountedWall(const engine::Contact& contact) const { return names(contact, "bounce-wall"); }
+  // How far the food may fly out of the frame, as a share of its size, before the attempt is lost.
+  virtual double offFrameMargin() const { return 0.1; }
+  // Whether the device is an iPad, where the aiming line is narrow: by the model's name.
+  virtual bool isIpad() const;
+  // The target ring's fade at the release.
+  virtual double ringFadeOutMs() const { return 100; }
+  // The food's fade back in after a lost life.
+  virtual double foodFadeInMs() const { return 1000; }
+  // Whether the morp's and the floor sensor's bodies take the wall filter; else the engine's default one.
+  virtual bool sensorsTakeWallFilter() const { return true; }
+  // The body of coin1, coin2 or coin3.
+  virtual engine::BodyType coinBody(int number) const {
+    (void)number;
+    return engine::BodyType::Static;
+  }
+  // The right tree's centre.
+  virtual engine::Point arboldPlace() const;
+  // How much of _yDif the ground's foot is raised by.
+  virtual double groundYDifShare() const { return 1; }
+  // The pause button's centre; the menu button and the level's label stand by it.
+  virtual engine::Point pauseButtonPlace() const;
+  // The anchor of the lives text and its shadow.
+  virtual engine::Point livesTextAnchor() const { return {0.5, 0.5}; }
+
   // ---- What a level's rules work with
   // The win at a contact with `creature`: credits, the eating sequence, the hand-off to "win".
   void finishRule(engine::Sprite* creature);
@@ -166,7 +195,6 @@ private:
   void coinRule(const engine::Contact& contact);
   void countedWallRule(const engine::Contact& contact);
   void floorRule(const engine::Contact& contact);
-  bool isCountedWall(const engine::Contact& contact) const;
 
   void flipTrailGroups(engine::Group* parent);
   static std::shared_ptr<engine::Group> newTrailGroup(engine::Group* parent, const std::string& name);
