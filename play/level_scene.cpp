@@ -310,7 +310,7 @@ void LevelScene::addWallBodies() {
   for (const std::string& wallName : params_.wallBodyOrder) {
     const auto it = std::find_if(wallPlans_.begin(), wallPlans_.end(), [&](const Wall& w) { return w.name == wallName; });
     if (it == wallPlans_.end()) {
-      engine::logError("no wall \"" + wallName + "\" to add a body to");
+      engine::logError(noWall(wallName) + " to add a body to");
       continue;
     }
     add(static_cast<std::size_t>(it - wallPlans_.begin()));
@@ -536,7 +536,13 @@ engine::Point LevelScene::pauseButtonPlace() const {
 engine::Handle<engine::Rect> LevelScene::wall(const std::string& wallName) const {
   for (std::size_t i = 0; i < wallPlans_.size() && i < walls_.size(); ++i)
     if (wallPlans_[i].name == wallName) return walls_[i];
+  // A slip in the level's own code: whatever asked goes on with nothing, but not unheard.
+  engine::logError(noWall(wallName));
   return {};
+}
+
+std::string LevelScene::noWall(const std::string& wallName) const {
+  return "level " + std::to_string(params_.number) + " has no wall \"" + wallName + "\"";
 }
 
 double LevelScene::distanceBetween(engine::Point a, engine::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }

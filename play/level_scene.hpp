@@ -73,7 +73,8 @@ public:
 
   const Frame& frame() const { return frame_; }
   const Attempt& attempt() const { return attempt_; }
-  // One of the level's walls by its own name ("bounceWall"); empty when it has none of that name.
+  // One of the level's walls by its own name ("bounceWall"). A name it does not make logs an error (which
+  // fails a test) and gives an empty handle.
   engine::Handle<engine::Rect> wall(const std::string& name) const;
 
   // ---- What a level's parts work with
@@ -186,6 +187,8 @@ private:
 
   void addBodies();
   void addWallBodies();
+  // The error of a wall name the level does not make: level N has no wall "name".
+  std::string noWall(const std::string& wallName) const;
   void addCollisionListener();
   void removeCollisionListener();
   void startClock();

@@ -1,11 +1,14 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "shell/random.hpp"
@@ -175,6 +178,20 @@ TEST(LevelLayout, WallStartsBelowTheVisibleBottomAndRisesIn550Ms) {
   EXPECT_GT(wall->y, 450);
   h.runUntil(shownAt + 550 + kFrameMs + 1);
   EXPECT_NEAR(wall->y, 450, kTolerance);
+}
+
+// A wall asked for by a name the level does not make is no quiet empty handle: the error is logged, and the
+// harness fails the test that asked.
+TEST(LevelLayout, AWallByANameTheLevelDoesNotMakeIsLoggedAndFailsTheTest) {
+  const std::string error = "level 1 has no wall \"bounce-wall\"";  // its drawn name, not its own
+  EXPECT_NONFATAL_FAILURE(
+      {
+        LevelDriver d(1, levelOptions(), 0);
+        EXPECT_FALSE(d.level().wall("bounce-wall"));
+        const auto& errors = engine::loggedErrors();
+        EXPECT_NE(std::find(errors.begin(), errors.end(), error), errors.end());
+      },
+      error);
 }
 
 TEST(LevelLayout, InterfaceScaleByDevice) {
