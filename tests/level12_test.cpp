@@ -216,7 +216,7 @@ TEST(Level12Slide, SlideRunsOnThroughALostLifeAndUnderThePauseOverlay) {
   const Flight f = d.fly();
   ASSERT_EQ(f.outcome, Outcome::LifeLost);
   d.waitUntilReady();
-  d.level().pauseButtonPress();
+  testing_support::tapCentre(d, "pauseButton");
   runThrough(d, at + 1000);
   EXPECT_EQ(d.h().rt().scenes().overlayName(), "paused");
   EXPECT_NEAR(pillarX(d), kOut, 1e-6);

@@ -27,6 +27,7 @@ using testing_support::periods;
 using testing_support::pullFor;
 using testing_support::PullGrid;
 using testing_support::sixteenByNine;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::WallSpan;
 using testing_support::withLives;
 
@@ -141,15 +142,16 @@ TEST(Level15Doors, RowsCycleOnThroughALostLifeAndThePauseOverlay) {
   LevelDriver d(15, withLives(3), 0);
   d.runFrames(18);
   const int lives = shell::game().lives;
-  const auto putBacks = doorPutBacks(d, 240, [&](int frame) {
-    if (frame == 1) d.shoot({0, 0});  // dropped straight onto the floor
-    if (frame == 80) d.level().pauseButtonPress();
-    if (frame == 160) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped straight onto the floor.
+  const auto putBacks = doorPutBacks(d, 240, throughALostLifeAndThePause(d, {1, 80, 160}));
   EXPECT_EQ(shell::game().lives, lives - 1);
   const int perCycle[] = {30, 35, 39};
-  for (int row = 0; row < 3; ++row)
+  for (int row = 0; row < 3; ++row) {
     for (int period : periods(putBacks.frames[row])) EXPECT_EQ(period, perCycle[row]) << "row " << row + 1;
+    // To the end of the run.
+    ASSERT_FALSE(putBacks.frames[row].empty()) << "row " << row + 1;
+    EXPECT_GT(putBacks.frames[row].back(), 240 - perCycle[row]) << "row " << row + 1;
+  }
 }
 
 // Once the level is hidden its clean-up ends the put-backs: the doors slide on outwards until the level is

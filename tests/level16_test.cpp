@@ -25,6 +25,7 @@ using testing_support::ObjectPlace;
 using testing_support::Outcome;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::touchCreature;
 using testing_support::Turn;
 using testing_support::turnPeriods;
@@ -137,11 +138,8 @@ TEST(Level16Carousel, RunsOnThroughALostLifeAndUnderThePauseOverlay) {
   LevelDriver d(16, withLives(3), 0);
   d.runFrames(18);
   const int lives = shell::game().lives;
-  const auto turns = carouselTurns(d, 360, [&](int frame) {
-    if (frame == 1) d.shoot({0, 0});  // dropped through the funnel onto the floor
-    if (frame == 100) d.level().pauseButtonPress();
-    if (frame == 200) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped through the funnel onto the floor.
+  const auto turns = carouselTurns(d, 360, throughALostLifeAndThePause(d, {1, 100, 200}));
   EXPECT_EQ(shell::game().lives, lives - 1);
   ASSERT_GE(turns.size(), 7u);
   for (int period : turnPeriods(turns)) EXPECT_EQ(period, kTurnFrames);

@@ -24,6 +24,7 @@ using testing_support::Outcome;
 using testing_support::periods;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::Turn;
 using testing_support::turnPeriods;
 using testing_support::WallSpan;
@@ -133,21 +134,21 @@ TEST(Level18Carousel, ARiderStopsJustAboveTheTop) {
 // Nothing stops the doors or the ring: not a lost life, not the pause overlay.
 TEST(Level18Movers, DoorsAndRidersRunOnThroughALostLifeAndUnderThePauseOverlay) {
   const int framesPerCycle[] = {30, 35, 39};
-  const std::vector<Turn> none;
   LevelDriver d(18, withLives(3), 0);
   d.runFrames(18);
   const int lives = shell::game().lives;
-  std::vector<Turn> turns;
-  const auto putBacks = doorPutBacks(d, 300, [&](int frame) {
-    if (frame == 1) d.shoot({0, 0});  // dropped straight onto the floor
-    if (frame == 100) d.level().pauseButtonPress();
-    if (frame == 200) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped straight onto the floor.
+  const auto putBacks = doorPutBacks(d, 300, throughALostLifeAndThePause(d, {1, 100, 200}));
   EXPECT_EQ(shell::game().lives, lives - 1);
-  for (int row = 0; row < 3; ++row)
+  for (int row = 0; row < 3; ++row) {
     for (int period : periods(putBacks.frames[row])) EXPECT_EQ(period, framesPerCycle[row]) << "row " << row + 1;
+    // To the end of the run.
+    ASSERT_FALSE(putBacks.frames[row].empty()) << "row " << row + 1;
+    EXPECT_GT(putBacks.frames[row].back(), 300 - framesPerCycle[row]) << "row " << row + 1;
+  }
   // The riders kept to the same ring: the morp is back at its third turn's place.
   const auto later = carouselTurns(d, 3 * kTurnFrames);
+  EXPECT_EQ(later.size(), 3u);
   for (int period : turnPeriods(later)) EXPECT_EQ(period, kTurnFrames);
 }
 

@@ -21,6 +21,7 @@ using testing_support::levelOptions;
 using testing_support::ObjectPlace;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::touchCreature;
 using testing_support::wallPoint;
 using testing_support::withBonusRoll;
@@ -152,11 +153,8 @@ TEST(Level19SwapCycle, TheOneAtTheSpotFadesOutOverItsTurn) {
 // Neither a lost life nor the pause overlay touches the cycle.
 TEST(Level19SwapCycle, RunsOnThroughALostLifeAndUnderThePauseOverlay) {
   LevelDriver d(19, withLives(3), 0);
-  const auto seen = swaps(d, kFirstTurn + 3 * kTurn, [&](int frame) {
-    if (frame == 20) d.shoot({0, 0});  // dropped onto the floor
-    if (frame == 100) d.level().pauseButtonPress();
-    if (frame == 200) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped onto the floor.
+  const auto seen = swaps(d, kFirstTurn + 3 * kTurn, throughALostLifeAndThePause(d, {20, 100, 200}));
   EXPECT_EQ(shell::game().lives, 2);
   EXPECT_EQ(framesOf(seen), (std::vector<int>{45, 120, 195, 270}));
 }

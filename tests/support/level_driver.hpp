@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,6 +134,20 @@ engine::Point wallPoint(LevelDriver& d, const std::string& wall, double u, doubl
 // Where the line through a and b crosses the horizontal line at y, or the vertical line at x.
 double xWhereLineCrosses(engine::Point a, engine::Point b, double y);
 double yWhereLineCrosses(engine::Point a, engine::Point b, double x);
+
+// A tap at the middle of an object on the stage.
+void tapCentre(LevelDriver& d, const std::string& name);
+// A tap at the middle of a button of the overlay shown ("play", "menu").
+void tapOverlayButton(LevelDriver& d, const std::string& name);
+
+// What a run does, frame by frame (counted from 1), to go through a lost life and under the game's own pause
+// overlay: a shot with no pull, down onto the floor, before frame `shotAt`; the level's pause button before
+// `pauseAt`; the overlay's play button before `resumeAt`. The overlay is expected up in between, and gone
+// once its fade out has ended.
+struct LostLifeAndPause {
+  int shotAt, pauseAt, resumeAt;
+};
+std::function<void(int frame)> throughALostLifeAndThePause(LevelDriver& d, LostLifeAndPause at);
 
 // Began contacts of the food with the named walls in turn, `count` in all, handed to the level's contact
 // handler as the physics world hands them.
