@@ -19,6 +19,8 @@
 using testing_support::Flight;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
+using testing_support::kStraightDown;
+using testing_support::kStraightUp;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
@@ -27,17 +29,9 @@ using testing_support::Pull;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
 using testing_support::withLives;
+using testing_support::withSeed;
 
 namespace {
-
-const Pull kStraightUp = pullFor(90, 150);
-const Pull kStraightDown = pullFor(-90, 150);
-
-HarnessOptions withSeed(std::uint64_t seed) {
-  HarnessOptions o = levelOptions();
-  o.seed = seed;
-  return o;
-}
 
 // The scenes asked for since `fromMs`, by name.
 std::vector<std::string> requestsSince(LevelDriver& d, double fromMs) {

@@ -28,7 +28,6 @@ using testing_support::LevelDriver;
 using testing_support::levelOptions;
 using testing_support::Outcome;
 using testing_support::PartState;
-using testing_support::partState;
 using testing_support::partStates;
 using testing_support::Pull;
 using testing_support::pullFor;

@@ -27,11 +27,12 @@ HarnessOptions levelOptions(std::map<std::string, std::string> files) {
 
 HarnessOptions withLives(int lives) { return levelOptions({{"lives.data", std::to_string(lives)}}); }
 
-HarnessOptions withBonusRoll() {
-  HarnessOptions o = levelOptions();
-  o.seed = seedRollingSeven();
-  return o;
+HarnessOptions withSeed(std::uint64_t seed, HarnessOptions options) {
+  options.seed = seed;
+  return options;
 }
+
+HarnessOptions withBonusRoll() { return withSeed(seedRollingSeven()); }
 
 HarnessOptions sixteenByNine() {
   HarnessOptions o = levelOptions();
@@ -55,6 +56,8 @@ LevelDriver::LevelDriver(int level, HarnessOptions options, int settleFrames)
     : levelNumber_(level), options_(std::move(options)), settleFrames_(settleFrames) {
   restart();
 }
+
+LevelDriver atShow(int level, HarnessOptions options) { return LevelDriver(level, std::move(options), 0); }
 
 void LevelDriver::restart() {
   harness_.reset();

@@ -24,6 +24,7 @@ inline constexpr double kWorkedTolerance = 0.05 + kTolerance;
 // A harness for play in a level, with the game's own screens around it and enough lives for a search.
 HarnessOptions levelOptions(std::map<std::string, std::string> files = {{"lives.data", "1000"}});
 HarnessOptions withLives(int lives);
+HarnessOptions withSeed(std::uint64_t seed, HarnessOptions options = levelOptions());
 // Seeded so that the level's bonus roll comes up seven.
 HarnessOptions withBonusRoll();
 // A 16:9 phone's window, 1423 by 800, with no fixed content size: the frame crops 2 across and 100 down.
@@ -37,6 +38,8 @@ struct Pull {
 };
 // The pull that launches at `degrees` above the horizontal (positive to the right), `length` long.
 Pull pullFor(double degrees, double length);
+// Straight down or up from the start, hard.
+inline const Pull kStraightDown = pullFor(-90, 150), kStraightUp = pullFor(90, 150);
 
 // The pulls a search tries first, every direction with every length; its finer rounds keep to these
 // lengths (equal ones: the direction alone is searched).
@@ -107,6 +110,9 @@ private:
   std::unique_ptr<Harness> harness_;
   double enteredAt_ = 0;
 };
+
+// The level as its show "will" left it, before any physics step.
+LevelDriver atShow(int level, HarnessOptions options = levelOptions());
 
 // A level's worked positions: objects on the stage by name, walls by the level's own names as axis-aligned
 // boxes; each checked with a test expectation.
