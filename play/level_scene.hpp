@@ -40,7 +40,7 @@ long long creditsFor(int stars, int ale);
 //  - for rules and values of its own, a class of its own that overrides the hooks below.
 // The handlers are the scene's alone and none is overridden: at each point written beside a hook, a handler
 // runs the level's parts, in the order of their list, and then the level's hook. No level calls a base
-// handler, or needs to know when.
+// handler, or needs to know when. docs/architecture.md ("A level") shows a level made this way.
 class LevelScene : public engine::Scene, public shell::Resumable {
 public:
   explicit LevelScene(LevelParams params);
