@@ -122,7 +122,7 @@ protected:
   virtual double launchFactor() const;
 
   // ---- Values that a single level has otherwise; each hook gives every other level's
-  // create, first: whether the level takes more than one touch at a time.
+  // create, first: whether the level switches multi-touch on (one that does not leaves it as it was).
   virtual bool multitouch() const { return true; }
   // Whether a contact counts as a bounce: one with a wall drawn as "bounce-wall".
   virtual bool isCountedWall(const engine::Contact& contact) const { return names(contact, "bounce-wall"); }
