@@ -30,7 +30,6 @@ public:
   void start() override;
   // Each rider in ring order that has passed the exit hands over to the next.
   void eachFrame() override;
-  bool isReset(int rider) const { return isReset_[rider]; }
 
 private:
   std::function<Riders()> ridersAtStart_;

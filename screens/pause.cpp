@@ -6,9 +6,6 @@
 #include "shell/sfx.hpp"
 
 namespace screens {
-namespace {
-
-}  // namespace
 
 Pause::Pause() {
   // The overlay's own layout values: the level's frame under it stays as the level made it.
