@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "shell/random.hpp"
 #include "shell/value_store.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/moving_levels.hpp"
 #include "tests/support/shots.hpp"
 
 using testing_support::Flight;
@@ -385,6 +387,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBounceLimit,
                          [](const testing::TestParamInfo<BounceCase>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+// The sound files playing now, each as often as it plays.
+std::multiset<std::string> soundFilesPlaying(LevelDriver& d) {
+  const std::vector<std::string> files = soundsPlaying(d.h());
+  return {files.begin(), files.end()};
+}
+
+TEST(LevelSounds, EachContactPlaysItsOwnEffect) {
+  const struct {
+    const char* object;  // a coin by its name, else a wall by the level's own name for it
+    bool isWall;
+    const char* file;
+  } cases[] = {{"coin1", false, "coin.mp3"}, {"coin3", false, "coin.mp3"}, {"bounceWall", true, "bounce.mp3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    LevelDriver d(1);
+    d.shoot(kStraightUp);
+    d.frame();
+    const std::multiset<std::string> before = soundFilesPlaying(d);
+    d.level().onCollision(c.isWall ? contactWith(engine::ContactPhase::Began, d, d.level().wall(c.object))
+                                   : contact(engine::ContactPhase::Began, d, c.object));
+    std::multiset<std::string> started = soundFilesPlaying(d);
+    for (const std::string& file : before)
+      if (const auto it = started.find(file); it != started.end()) started.erase(it);
+    EXPECT_EQ(started, std::multiset<std::string>{c.file});
+  }
+}
 
 TEST(LevelLives, BounceLimitInFlightOfLevel2) {
   LevelDriver d(2);
