@@ -3,6 +3,7 @@
 #include "engine/platform/runtime.hpp"
 #include "legacy/event_sound.hpp"
 #include "shell/game_state.hpp"
+#include "shell/level_count.hpp"
 
 namespace legacy {
 
@@ -21,7 +22,7 @@ std::string Resume::target() {
   if (level == 0) return "lose";
   // A level without a scene would leave the player on the blank screen for good.
   const std::string scene = "level" + std::to_string(level);
-  return level >= 1 && level <= 20 && engine::runtime().scenes().isRegistered(scene) ? scene : "menu";
+  return level >= 1 && level <= shell::kLevelCount && engine::runtime().scenes().isRegistered(scene) ? scene : "menu";
 }
 
 std::shared_ptr<engine::Group> Resume::newScreen() {

@@ -22,18 +22,6 @@ void note(const gameNetwork::Request& r) {
   common_libs::print("[gameNetwork]", r.what, r.leaderboard, r.score, r.displayText);
 }
 
-// The upright angles; lying flat has none.
-std::optional<double> uprightAngle(orientation::Orientation o) {
-  using orientation::Orientation;
-  switch (o) {
-    case Orientation::Portrait: return 270;
-    case Orientation::LandscapeRight: return 0;
-    case Orientation::LandscapeLeft: return 180;
-    case Orientation::PortraitUpsideDown: return 90;
-    default: return std::nullopt;
-  }
-}
-
 }  // namespace
 
 void analytics::logEvent(const std::string& name) {
@@ -50,6 +38,18 @@ void gameNetwork::setHighScore(int leaderboard, long long score, const std::stri
 const std::vector<gameNetwork::Request>& gameNetwork::requests() { return g_records.requests; }
 
 orientation::Orientation orientation::current() { return g_records.orientation; }
+
+std::optional<double> orientation::uprightAngle(Orientation o) {
+  switch (o) {
+    case Orientation::Portrait: return 270;
+    case Orientation::LandscapeRight: return 0;
+    case Orientation::LandscapeLeft: return 180;
+    case Orientation::PortraitUpsideDown: return 90;
+    case Orientation::FaceUp:
+    case Orientation::FaceDown: return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 void orientation::turnTo(Orientation o) {
   const auto from = uprightAngle(g_records.orientation), to = uprightAngle(o);

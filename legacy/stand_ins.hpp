@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ namespace orientation {
 enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
 // What the device reports now; a desktop stands in landscape.
 Orientation current();
+// The screen's angle for the way the device is held; lying flat has none of its own.
+std::optional<double> uprightAngle(Orientation o);
 // The device turns: every listener hears the angle of the change, in degrees.
 void turnTo(Orientation orientation);
 

@@ -20,20 +20,6 @@ double g_lastRotation = 0;
 
 std::string boldSystemFont() { return engine::systemFont() + ":bold"; }
 
-// The screen's angle for the way the device is held; lying flat has none of its own.
-std::optional<double> angleFor(orientation::Orientation o) {
-  using orientation::Orientation;
-  switch (o) {
-    case Orientation::Portrait: return 270;
-    case Orientation::LandscapeRight: return 0;
-    case Orientation::LandscapeLeft: return 180;
-    case Orientation::PortraitUpsideDown: return 90;
-    case Orientation::FaceUp:
-    case Orientation::FaceDown: return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 double Wingame::lastRotation() { return g_lastRotation; }
@@ -79,7 +65,7 @@ std::shared_ptr<engine::Group> Wingame::newScreen() {
     gameNetwork::setHighScore(settings::kLevelsLeaderboard, score, "Beat Level " + std::to_string(score));
   }
 
-  currentRotation_ = angleFor(orientation::current()).value_or(g_lastRotation);
+  currentRotation_ = orientation::uprightAngle(orientation::current()).value_or(g_lastRotation);
   group_->rotation = currentRotation_;
 
   colorTimer_ = every(250, [this] { flashTitle(); });
@@ -93,7 +79,7 @@ void Wingame::followOrientation() {
   const orientation::Orientation o = orientation::current();
   if (o == orientation::Orientation::FaceUp)
     currentRotation_ = g_lastRotation;
-  else if (auto angle = angleFor(o))
+  else if (auto angle = orientation::uprightAngle(o))
     currentRotation_ = *angle;
   g_lastRotation = currentRotation_;
 }

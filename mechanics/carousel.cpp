@@ -4,13 +4,16 @@
 
 namespace mechanics {
 
-void Carousel::start(std::array<engine::Handle<engine::DisplayObject>, 3> riders, Ride ride) {
-  riders_ = std::move(riders);
-  ride_ = std::move(ride);
+Carousel::Carousel(std::function<Riders()> riders, std::function<Ride()> ride)
+    : ridersAtStart_(std::move(riders)), rideAtStart_(std::move(ride)) {}
+
+void Carousel::start() {
+  riders_ = ridersAtStart_();
+  ride_ = rideAtStart_();
   setVelocity(riders_[0].get(), ride_.velocity.x, ride_.velocity.y);
 }
 
-void Carousel::advance() {
+void Carousel::eachFrame() {
   if (!ride_.passedExit) return;
   for (int i = 0; i < 3; ++i) {
     engine::DisplayObject* rider = riders_[i].get();

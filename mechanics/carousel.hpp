@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/display/display_object.hpp"
+#include "play/mechanism.hpp"
 
 namespace mechanics {
 
@@ -19,16 +20,21 @@ struct Ride {
 // Three kinematic riders that take turns on one path, one at a time, in ring order. A rider moving, or
 // waiting for its first turn where it was made, is `isReset`; a parked one is not, and takes no part until
 // its turn comes again. Nothing stops or restarts the ring but the level's leaving, which ends its steps.
-class Carousel {
+class Carousel : public play::Mechanism {
 public:
-  // The riders in ring order; the first sets off from where it stands.
-  void start(std::array<engine::Handle<engine::DisplayObject>, 3> riders, Ride ride);
-  // Once a frame: each rider in ring order that has passed the exit hands over to the next.
-  void advance();
-  bool isReset(int rider) const { return isReset_[rider]; }
+  using Riders = std::array<engine::Handle<engine::DisplayObject>, 3>;
+  // The riders in ring order, and their ride, as they are when the level starts.
+  Carousel(std::function<Riders()> riders, std::function<Ride()> ride);
+
+  // The first rider sets off from where it stands.
+  void start() override;
+  // Each rider in ring order that has passed the exit hands over to the next.
+  void eachFrame() override;
 
 private:
-  std::array<engine::Handle<engine::DisplayObject>, 3> riders_;
+  std::function<Riders()> ridersAtStart_;
+  std::function<Ride()> rideAtStart_;
+  Riders riders_;
   std::array<bool, 3> isReset_{true, true, true};
   Ride ride_;
 };

@@ -18,13 +18,15 @@ void playSequence(engine::Sprite* sprite, const char* sequence) {
 
 }  // namespace
 
-Decoys::Decoys(engine::Scene& scene, std::function<void()> stopTrailDots, Hooks hooks)
-    : scene_(scene), stopTrailDots_(std::move(stopTrailDots)), hooks_(std::move(hooks)) {}
+Decoys::Decoys(play::LevelScene& level, Places places, Hooks hooks)
+    : level_(level), places_(std::move(places)), hooks_(std::move(hooks)) {}
 
-void Decoys::make(engine::Group& view, const play::Frame& f, engine::Point square, engine::Point tri) {
+void Decoys::made(play::Piece piece, engine::Group& view) {
+  if (piece != play::Piece::Creature) return;
+  const play::Frame& f = level_.frame();
+  const std::array<engine::Point, 2> places = places_(f);
   // The two share one image sheet.
   auto sheet = sheets::imageSheet(sheets::morp1());
-  const engine::Point places[] = {square, tri};
   for (int i = 0; i < 2; ++i) {
     auto decoy = sheets::newSprite(&view, sheet, sheets::kCreature);
     decoy->xScale = decoy->yScale = f.uiScale;
@@ -33,6 +35,11 @@ void Decoys::make(engine::Group& view, const play::Frame& f, engine::Point squar
     decoy->name = kNames[i];
     sprites_[i] = decoy;
   }
+  for (const auto& decoy : sprites_) level_.addCreature(decoy, body());
+}
+
+std::array<engine::Handle<engine::DisplayObject>, 3> Decoys::creatures() const {
+  return {level_.creatureHandle(), sprites_[Square], sprites_[Tri]};
 }
 
 engine::BodyOptions Decoys::body() {
@@ -46,7 +53,12 @@ engine::BodyOptions Decoys::body() {
   return o;
 }
 
-const char* Decoys::myName(Decoy decoy) { return kNames[decoy]; }
+void Decoys::contact(const engine::Contact& contact) {
+  if (contact.phase != engine::ContactPhase::Began) return;
+  // buzzer1, then buzzer2.
+  for (Decoy decoy : {Square, Tri})
+    if (play::LevelScene::names(contact, kNames[decoy])) hit(decoy);
+}
 
 void Decoys::hit(Decoy decoy) {
   engine::Sprite* sprite = sprites_[decoy].get();
@@ -57,7 +69,7 @@ void Decoys::hit(Decoy decoy) {
   playSequence(sprite, "A2");
   sfx::playEffect(fx.eat);
   // The off-frame test goes on: a food that leaves the frame at a side still ends its attempt.
-  stopTrailDots_();
+  level_.stopTrailDots();
   schedule(1000, [this, decoy] {
     playSequence(sprites_[decoy].get(), "A3");
     schedule(2000, [this, decoy] {
@@ -71,10 +83,10 @@ void Decoys::hit(Decoy decoy) {
 void Decoys::schedule(double ms, std::function<void()> step) {
   auto& timers = engine::core().timers;
   std::erase_if(pending_, [&](engine::TimerId id) { return !timers.isPending(id); });
-  pending_.push_back(scene_.after(ms, std::move(step)));
+  pending_.push_back(level_.after(ms, std::move(step)));
 }
 
-void Decoys::cancelSteps() {
+void Decoys::clean() {
   for (engine::TimerId id : pending_) engine::core().timers.cancel(id);
   pending_.clear();
 }

@@ -43,18 +43,18 @@ std::vector<play::Wall> DoorSet::walls(const play::Frame& f, Surface surface) {
   return doors;
 }
 
-void DoorSet::start(const play::LevelScene& level) {
-  const play::Frame& f = level.frame();
+void DoorSet::start() {
+  const play::Frame& f = level_.frame();
   centre_ = centreLine(f);
   for (int row = 0; row < 3; ++row) {
     const std::string number = std::to_string(row + 1);
-    rows_[row] = {level.wall("leftDoor" + number), level.wall("rightDoor" + number), kRows[row].limit * f.w};
+    rows_[row] = {level_.wall("leftDoor" + number), level_.wall("rightDoor" + number), kRows[row].limit * f.w};
     setVelocity(rows_[row].left.get(), -kSpeed * f.w, 0);
     setVelocity(rows_[row].right.get(), kSpeed * f.w, 0);
   }
 }
 
-void DoorSet::snapRows() {
+void DoorSet::eachFrame() {
   for (Row& row : rows_) {
     auto* left = row.left.get();
     if (!left || left->x > row.limit) continue;

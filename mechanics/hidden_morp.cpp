@@ -5,10 +5,18 @@
 
 namespace mechanics {
 
-HiddenMorp::HiddenMorp(double deathFadeMs) : deathFadeMs_(deathFadeMs) {}
+HiddenMorp::HiddenMorp(play::LevelScene& level, FindButton button) : level_(level), button_(std::move(button)) {}
 
-void HiddenMorp::makeButton(engine::Group& view, engine::Point centre, engine::Handle<engine::Sprite> morp) {
-  morp_ = std::move(morp);
+void HiddenMorp::made(play::Piece piece, engine::Group& view) {
+  if (piece == play::Piece::Creature) {
+    morp_ = level_.creatureHandle();
+    if (auto* morp = morp_.get()) morp->alpha = 0;
+  }
+  if (piece == play::Piece::Controls) makeButton(view);
+}
+
+void HiddenMorp::makeButton(engine::Group& view) {
+  const engine::Point centre = button_.place(level_.frame());
   buttons::ButtonOptions o;
   o.defaultFile = "find.png";
   o.over = "find_on.png";
@@ -32,7 +40,7 @@ void HiddenMorp::makeButton(engine::Group& view, engine::Point centre, engine::H
   switchButton = button;
 }
 
-void HiddenMorp::removeButton() { switchButton.remove(); }
+void HiddenMorp::remove() { switchButton.remove(); }
 
 bool HiddenMorp::isHeld() const {
   const auto* button = switchButton.get();
@@ -60,27 +68,29 @@ void HiddenMorp::release() {
   if (auto* morp = morp_.get()) morp->alpha = 0;
 }
 
+void HiddenMorp::contact(const engine::Contact&) { show(); }
+
 void HiddenMorp::show() {
   if (auto* morp = morp_.get()) morp->alpha = 1;
 }
 
-void HiddenMorp::hideAfterDeath(engine::Scene& level) {
+void HiddenMorp::lostLife() {
   auto* morp = morp_.get();
   if (!morp || morp->alpha != 1) return;
-  if (deathFadeMs_ <= 0) {
+  if (button_.deathFadeMs <= 0) {
     morp->alpha = 0;
     return;
   }
   engine::TweenOptions fade;
-  fade.timeMs = deathFadeMs_;
-  level.tween(morp_, {{engine::Prop::Alpha, 0.0}}, fade);
+  fade.timeMs = button_.deathFadeMs;
+  level_.tween(morp_, {{engine::Prop::Alpha, 0.0}}, fade);
 }
 
-void HiddenMorp::silenceUnlessHeld() {
+void HiddenMorp::resumed() {
   if (!stopped_ && !isHeld()) engine::runtime().audio().pause(kLoopChannel);
 }
 
-void HiddenMorp::stop() {
+void HiddenMorp::clean() {
   if (stopped_) return;
   stopped_ = true;
   engine::runtime().audio().stop(kLoopChannel);

@@ -32,7 +32,6 @@ Wall conveyorBlock(const Frame& f, int number, double left) {
 play::LevelParams levelParams() {
   return {
       .number = 10,
-      .ringFadeOutMs = 200,
       .foodStart = [](const Frame& f) { return engine::Point{0.12 * f.w, 0.16 * f.h}; },
       .bulletFood = true,
       .creaturePlace = [](const Frame& f) { return engine::Point{0.5 * f.w, 0.9 * f.h - f._yDif}; },
@@ -62,7 +61,6 @@ play::LevelParams levelParams() {
                                                  {0.5 * f.w - 50, 0.5 * f.h},
                                                  {p.creature.x - 0.05 * f.h, p.creature.y - 0.1 * f.h}}};
           },
-      .coinBodies = {engine::BodyType::Static, engine::BodyType::Static, engine::BodyType::Kinematic},
       .bonusLabelAnchor = {0, 0.5},
       .bonusLabelPlace = [](const Frame&, engine::Point food) { return engine::Point{food.x + 25, food.y}; },
   };
@@ -72,22 +70,27 @@ class Level10 : public play::LevelScene {
 public:
   Level10() : LevelScene(levelParams()) {}
 
-  void initVars() override {
-    LevelScene::initVars();
+protected:
+  void start() override {
     const double speed = conveyorSpeed(frame());
     setVelocity(creature(), speed, 0);
     setVelocity(coin(3).get(), speed, 0);
     for (int n = 1; n <= 3; ++n) setVelocity(block(n), speed, 0);
   }
 
-protected:
   // A lap is three times the blocks' spacing, so they keep it; the morp and coin3 come back in the gap
   // left of the third block.
-  void updateMovers() override {
+  void eachFrame() override {
     const Frame& f = frame();
     for (int n = 1; n <= 3; ++n) wrapAtHigh(block(n), Axis::X, f.w, -0.2 * f.w);
     wrapBeside(creature(), block(3), Axis::X, f.w, -0.1 * f.w);
     wrapBeside(coin(3).get(), block(3), Axis::X, f.w, -0.1 * f.w);
+  }
+
+  double ringFadeOutMs() const override { return 200; }
+  // coin3 rides with the morp.
+  engine::BodyType coinBody(int number) const override {
+    return number == 3 ? engine::BodyType::Kinematic : engine::BodyType::Static;
   }
 
 private:

@@ -3,7 +3,7 @@
 // frame to the right and back, opening the nook for a moment.
 #include <string>
 
-#include "mechanics/hidden_morp_level.hpp"
+#include "mechanics/hidden_morp.hpp"
 #include "play/levels.hpp"
 #include "shell/sfx.hpp"
 
@@ -19,7 +19,6 @@ play::LevelParams levelParams() {
   return {
       .number = 12,
       .simulatorForceFactor = 0.025,
-      .countedWallNames = {"bounce-wall", kCornerBlock},
       .foodStart = [](const Frame& f) { return engine::Point{0.8 * f.w, 0.75 * f.h - f._yDif}; },
       // The nook keeps its place in the frame on a shorter screen.
       .creaturePlace = [](const Frame& f) { return engine::Point{0.49 * f.w, 0.58 * f.h}; },
@@ -67,26 +66,25 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level12 : public HiddenMorpLevel {
+class Level12 : public play::LevelScene {
 public:
-  Level12()
-      : HiddenMorpLevel(levelParams(), {.place = [](const Frame& f) {
-                                          return engine::Point{205 - 0.01 * f._xDif, 0.97 * f.h - f._yDif};
-                                        }}) {}
-
-  // A touch of the corner block slides the walls before it counts as a bounce.
-  void onCollision(const engine::Contact& contact) override {
-    if (contact.phase == engine::ContactPhase::Began && names(contact, kCornerBlock)) cornerSlide();
-    HiddenMorpLevel::onCollision(contact);
-  }
+  Level12() : LevelScene(levelParams()) { setMechanisms({&morp_}); }
 
 protected:
-  void made(play::Piece piece, engine::Group& view) override {
+  // A touch of the corner block slides the walls before it counts as a bounce.
+  void contact(const engine::Contact& contact) override {
+    if (contact.phase == engine::ContactPhase::Began && names(contact, kCornerBlock)) cornerSlide();
+  }
+  // The corner block counts as a bounce as well.
+  bool isCountedWall(const engine::Contact& contact) const override {
+    return LevelScene::isCountedWall(contact) || names(contact, kCornerBlock);
+  }
+
+  void made(play::Piece piece, engine::Group&) override {
     if (piece == play::Piece::Walls) {
       _xStartWall2 = wall("ledge")->x;
       _xStartWall3 = wall("pillar")->x;
     }
-    HiddenMorpLevel::made(piece, view);
   }
 
 private:
@@ -104,6 +102,8 @@ private:
     sfx::playEffect(sfx::effects().growSound);
   }
 
+  HiddenMorp morp_{
+      *this, {.place = [](const Frame& f) { return engine::Point{205 - 0.01 * f._xDif, 0.97 * f.h - f._yDif}; }}};
   double _xStartWall2 = 0, _xStartWall3 = 0;  // the homes of the ledge and the pillar
 };
 

@@ -17,9 +17,7 @@ constexpr Surface kSurface{.friction = 0.2, .bounce = 0.8};
 play::LevelParams levelParams() {
   return {
       .number = 15,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.575 * f.w - f._xDif / 2, 0.75 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{centreLine(f), 0.22 * f.h - f._yDif}; },
       .walls =
@@ -48,22 +46,16 @@ play::LevelParams levelParams() {
 
 class Level15 : public play::LevelScene {
 public:
-  Level15() : LevelScene(levelParams()) {}
-
-  void initVars() override {
-    LevelScene::initVars();
-    doors_.start(*this);
-  }
+  Level15() : LevelScene(levelParams()) { setMechanisms({&doors_}); }
 
 protected:
   void made(play::Piece piece, engine::Group&) override {
     // Drawn over the ring, the coins and the ground; under the controls and the trail.
     if (piece == play::Piece::Ground) foodSprite()->toFront();
   }
-  void updateMovers() override { doors_.snapRows(); }
 
 private:
-  DoorSet doors_;
+  DoorSet doors_{*this};
 };
 
 const bool registered = play::registerLevel<Level15>(15);

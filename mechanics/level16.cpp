@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "mechanics/carousel.hpp"
-#include "mechanics/decoy_level.hpp"
+#include "mechanics/decoys.hpp"
 #include "play/levels.hpp"
 
 namespace mechanics {
@@ -32,7 +32,6 @@ play::Wall slab(const Frame& f, std::string name, double centreY, double rotatio
 play::LevelParams levelParams() {
   return {
       .number = 16,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
       .bounceLimit = 10,
       .foodStart = [](const Frame& f) { return engine::Point{0.8 * f.w - f._xDif / 2, 0.5 * f.h - f._yDif}; },
@@ -63,28 +62,23 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level16 : public DecoyLevel {
+class Level16 : public play::LevelScene {
 public:
-  Level16()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {}
-
-  void initVars() override {
-    DecoyLevel::initVars();
-    const Frame& f = frame();
-    const engine::Point start = startPoint(f);
-    carousel_.start(creatures(), {.velocity = {-0.25 * f.w, 0},
-                                  .passedExit = [](const engine::DisplayObject& r) { return r.x <= 0; },
-                                  // Above the frame, where it came out.
-                                  .park = [h = f.h](engine::DisplayObject& r) { r.y = -h; },
-                                  .startX = start.x,
-                                  .startY = start.y});
-  }
-
-protected:
-  void updateMovers() override { carousel_.advance(); }
+  Level16() : LevelScene(levelParams()) { setMechanisms({&decoys_, &carousel_}); }
 
 private:
-  Carousel carousel_;
+  Decoys decoys_{*this, [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }};
+  Carousel carousel_{[this] { return decoys_.creatures(); },
+                     [this] {
+                       const Frame& f = frame();
+                       const engine::Point start = startPoint(f);
+                       return Ride{.velocity = {-0.25 * f.w, 0},
+                                   .passedExit = [](const engine::DisplayObject& r) { return r.x <= 0; },
+                                   // Above the frame, where it came out.
+                                   .park = [h = f.h](engine::DisplayObject& r) { r.y = -h; },
+                                   .startX = start.x,
+                                   .startY = start.y};
+                     }};
 };
 
 const bool registered = play::registerLevel<Level16>(16);

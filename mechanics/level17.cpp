@@ -17,8 +17,6 @@ play::LevelParams levelParams() {
       .number = 17,
       .variant = play::Variant::Newer,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
-      .foodFadeInMs = 500,
       .foodStart = [](const Frame& f) { return engine::Point{0.2 * f.w - f._xDif / 2, 0.65 * f.h - f._yDif}; },
       .creaturePlace =
           [](const Frame& f) {
@@ -52,21 +50,19 @@ class Level17 : public play::LevelScene {
 public:
   Level17() : LevelScene(levelParams()) {}
 
-  void initVars() override {
-    // A roll of its own: the label made by the roll of create shows, and a first win doubles, only on a seven.
-    rollBonus();
-    LevelScene::initVars();
-  }
-
 protected:
+  // A roll of its own: the label made by the roll of create shows, and a first win doubles, only on a seven.
+  void newVisit() override { rollBonus(); }
+
   void riseWall() override {
     rise_ = tween(wall("bounceWall"), {{engine::Prop::Y, -frame().h}}, over(kRiseMs));
   }
 
   void attemptSound() override { sfx::playEffect(sfx::effects().growSound); }
+  double foodFadeInMs() const override { return 500; }
 
   // From the bottom again, whether the last rise still runs or has closed the way.
-  void attemptReset() override {
+  void lostLife() override {
     engine::core().tweens.cancel(rise_);
     if (auto* bounceWall = wall("bounceWall").get()) bounceWall->y = frame().h;
     riseWall();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "mechanics/carousel.hpp"
-#include "mechanics/decoy_level.hpp"
+#include "mechanics/decoys.hpp"
 #include "mechanics/door_set.hpp"
 #include "mechanics/door_surround.hpp"
 #include "play/levels.hpp"
@@ -23,9 +23,7 @@ engine::Point startPoint(const Frame& f) { return {centreLine(f), 0.4 * f.h}; }
 play::LevelParams levelParams() {
   return {
       .number = 18,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.55 * f.w - f._xDif / 2, 0.75 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{centreLine(f), 0.4 * f.h - f._yDif}; },
       .creatureBody = engine::BodyType::Kinematic,
@@ -50,30 +48,20 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level18 : public DecoyLevel {
+class Level18 : public play::LevelScene {
 public:
-  Level18()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }) {}
-
-  void initVars() override {
-    DecoyLevel::initVars();
-    const Frame& f = frame();
-    // Straight up the centre line: only the height is ever set.
-    carousel_.start(creatures(), {.velocity = {0, -0.28 * f.w},
-                                  .passedExit = [](const engine::DisplayObject& r) { return r.y <= kExitY; },
-                                  .startY = startPoint(f).y});
-    doors_.start(*this);
-  }
-
-protected:
-  void updateMovers() override {
-    doors_.snapRows();
-    carousel_.advance();
-  }
+  Level18() : LevelScene(levelParams()) { setMechanisms({&decoys_, &doors_, &carousel_}); }
 
 private:
-  DoorSet doors_;
-  Carousel carousel_;
+  Decoys decoys_{*this, [](const Frame& f) { return std::array{startPoint(f), startPoint(f)}; }};
+  DoorSet doors_{*this};
+  // Straight up the centre line: only the height is ever set.
+  Carousel carousel_{[this] { return decoys_.creatures(); },
+                     [this] {
+                       return Ride{.velocity = {0, -0.28 * frame().w},
+                                   .passedExit = [](const engine::DisplayObject& r) { return r.y <= kExitY; },
+                                   .startY = startPoint(frame()).y};
+                     }};
 };
 
 const bool registered = play::registerLevel<Level18>(18);

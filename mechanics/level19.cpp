@@ -2,7 +2,7 @@
 // two decoys take turns, fading out one after another; the two off duty wait beyond the left wall.
 #include <vector>
 
-#include "mechanics/decoy_level.hpp"
+#include "mechanics/decoys.hpp"
 #include "mechanics/swap_cycle.hpp"
 #include "play/levels.hpp"
 
@@ -17,9 +17,7 @@ engine::Point waitingPlace(const Frame& f) { return {-0.1 * f.w, 0.6 * f.h - f._
 play::LevelParams levelParams() {
   return {
       .number = 19,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.3 * f.w, 0.75 * f.h - f._yDif}; },
       .creaturePlace = spot,
       .walls =
@@ -58,31 +56,17 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level19 : public DecoyLevel {
+class Level19 : public play::LevelScene {
 public:
-  Level19()
-      : DecoyLevel(levelParams(), [](const Frame& f) { return std::array{waitingPlace(f), waitingPlace(f)}; },
-                   {.beforeHit = [this](engine::Sprite& decoy) { swap_.freeze(decoy); },
-                    .idleAgain = [this](engine::Sprite&) { swap_.restart(); }}) {}
-
-  void initVars() override {
-    DecoyLevel::initVars();
-    swap_.start(creatures(), spot(frame()).x, waitingPlace(frame()).x);
-  }
-
-  void clean() override {
-    swap_.stopFade();
-    DecoyLevel::clean();
-  }
-
-protected:
-  void creatureRule(const engine::Contact& contact) override {
-    if (names(contact, "finish")) swap_.stopForMeal();
-    DecoyLevel::creatureRule(contact);
-  }
+  Level19() : LevelScene(levelParams()) { setMechanisms({&decoys_, &swap_}); }
 
 private:
-  SwapCycle swap_{*this};
+  Decoys decoys_{*this, [](const Frame& f) { return std::array{waitingPlace(f), waitingPlace(f)}; },
+                 {.beforeHit = [this](engine::Sprite& decoy) { swap_.freeze(decoy); },
+                  .idleAgain = [this](engine::Sprite&) { swap_.restart(); }}};
+  SwapCycle swap_{*this, [this] {
+                    return SwapCycle::Setting{decoys_.creatures(), spot(frame()).x, waitingPlace(frame()).x};
+                  }};
 };
 
 const bool registered = play::registerLevel<Level19>(19);

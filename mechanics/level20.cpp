@@ -20,9 +20,7 @@ play::LevelParams levelParams() {
   using play::Wall;
   return {
       .number = 20,
-      .variant = play::Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.196 * f.w, 0.45 * f.h - f._yDif}; },
       .bulletFood = true,
       // Beside the pillar's lower end.
@@ -30,7 +28,7 @@ play::LevelParams levelParams() {
       .walls =
           [](const Frame& f) {
             return std::vector<Wall>{
-                patrol::block(f, {f.w - f._xDif, 0.92 * f.h - f._yDif}),
+                Patrol::block(f, {f.w - f._xDif, 0.92 * f.h - f._yDif}),
                 play::hangingPillar(f, {0.5 * f.w - f._xDif / 2, 0.5 * f.h}),
             };
           },
@@ -52,31 +50,26 @@ play::LevelParams levelParams() {
 
 class Level20 : public play::LevelScene {
 public:
-  Level20() : LevelScene(levelParams()) {}
+  Level20() : LevelScene(levelParams()) { setMechanisms({&patrol_}); }
 
-  void initVars() override {
+protected:
+  void newVisit() override {
     _numFinish = 0;
     _flagFinish = "none";
-    LevelScene::initVars();
-    patrol::start(patrolBlock(), frame());
   }
 
   // The morp fed first is the one that goes on to its after-meal sequence.
-  void borra1() override { afterMeal(_flagFinish == "finish" ? creature() : finishCircle2.get()); }
+  engine::Sprite* mealCreature() const override { return _flagFinish == "finish" ? creature() : finishCircle2.get(); }
 
-  void destroy() override {
-    LevelScene::destroy();
+  void remove() override {
     finishCircle2.remove();
     levelInfoBanner.remove();
   }
 
-protected:
   void made(play::Piece piece, engine::Group& view) override {
     if (piece == play::Piece::Creature) makeSecondMorp(view);
     if (piece == play::Piece::Food) makeBanner();
   }
-
-  void updateMovers() override { patrol::step(patrolBlock(), frame()); }
 
   void creatureRule(const engine::Contact& contact) override {
     engine::Sprite* touched = names(contact, "finish")    ? creature()
@@ -97,7 +90,7 @@ protected:
   }
 
   // Both morps must be reached again in the next shot.
-  void attemptReset() override {
+  void lostLife() override {
     _numFinish = 0;
     if (_flagFinish == "finish") giveBack(creature(), "finish");
     if (_flagFinish == "finish2") giveBack(finishCircle2.get(), "finish2");
@@ -115,8 +108,6 @@ protected:
   }
 
 private:
-  engine::DisplayObject* patrolBlock() const { return wall("patrolBlock").get(); }
-
   void makeSecondMorp(engine::Group& view) {
     const play::Frame& f = frame();
     auto morp = newMorp(view, {f.w - 0.196 * f.w + 50 - f._xDif, creature()->y + 200});
@@ -142,6 +133,7 @@ private:
     morp->play();
   }
 
+  Patrol patrol_{*this};
   int _numFinish = 0;  // morps fed in this shot; 2: won
   std::string _flagFinish = "none";  // the morp fed first in this shot: "finish" or "finish2"
   engine::Handle<engine::Sprite> finishCircle2;

@@ -1,6 +1,6 @@
 // Level 5: the morp is hidden under the right end of a long shelf that carries the food; the find button
 // shows it while held. A full-height wall stands at the right edge and a tilted block under the shelf.
-#include "mechanics/hidden_morp_level.hpp"
+#include "mechanics/hidden_morp.hpp"
 #include "play/levels.hpp"
 #include "shell/device.hpp"
 
@@ -62,13 +62,9 @@ play::LevelParams levelParams() {
   };
 }
 
-class Level5 : public HiddenMorpLevel {
+class Level5 : public play::LevelScene {
 public:
-  Level5()
-      : HiddenMorpLevel(levelParams(), {.place = [](const Frame& f) {
-                                          return engine::Point{185 * f.uiScale, 0.95 * f.h - f._yDif};
-                                        },
-                                        .deathFadeMs = 1000}) {}
+  Level5() : LevelScene(levelParams()) { setMechanisms({&morp_}); }
 
 protected:
   // The desktop simulator's factor is one of w, and ten times more than it looks: every pull of more than a
@@ -76,6 +72,11 @@ protected:
   double launchFactor() const override {
     return device::profile().isSimulator ? frame().w * 0.045 * 10 : LevelScene::launchFactor();
   }
+
+private:
+  HiddenMorp morp_{*this,
+                   {.place = [](const Frame& f) { return engine::Point{185 * f.uiScale, 0.95 * f.h - f._yDif}; },
+                    .deathFadeMs = 1000}};
 };
 
 const bool registered = play::registerLevel<Level5>(5);

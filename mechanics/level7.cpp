@@ -20,7 +20,7 @@ play::LevelParams levelParams() {
           [](const Frame& f) {
             return std::vector<Wall>{
                 // At each turn half of it is off the frame.
-                patrol::block(f, {f.w, 0.9 * f.h - f._yDif}),
+                Patrol::block(f, {f.w, 0.9 * f.h - f._yDif}),
                 play::hangingPillar(f, {f.w / 2, f.h / 2 - f._yDif}),
             };
           },
@@ -39,18 +39,10 @@ play::LevelParams levelParams() {
 
 class Level7 : public play::LevelScene {
 public:
-  Level7() : LevelScene(levelParams()) {}
-
-  void initVars() override {
-    LevelScene::initVars();
-    patrol::start(block(), frame());
-  }
-
-protected:
-  void updateMovers() override { patrol::step(block(), frame()); }
+  Level7() : LevelScene(levelParams()) { setMechanisms({&patrol_}); }
 
 private:
-  engine::Rect* block() const { return wall("patrolBlock").get(); }
+  Patrol patrol_{*this};
 };
 
 const bool registered = play::registerLevel<Level7>(7);

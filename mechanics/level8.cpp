@@ -56,23 +56,18 @@ class Level8 : public play::LevelScene {
 public:
   Level8() : LevelScene(levelParams()) {}
 
-  void initVars() override {
-    LevelScene::initVars();
-    setVelocity(paddle(), 0, -paddleSpeed(frame()));
-  }
+protected:
+  void start() override { setVelocity(paddle(), 0, -paddleSpeed(frame())); }
 
   // The paddle is still in the lowest part of its travel once the level is shown: it gets its rising
   // velocity once more.
-  void show(engine::Phase phase, const engine::ValueMap& params) override {
-    LevelScene::show(phase, params);
-    if (phase != engine::Phase::Did) return;
+  void shown() override {
     const double speed = paddleSpeed(frame());
     turnAtLow(paddle(), Axis::Y, 0, speed);
     turnAtHigh(paddle(), Axis::Y, 0.7 * frame().h, speed);
   }
 
-protected:
-  void updateMovers() override {
+  void eachFrame() override {
     const double speed = paddleSpeed(frame());
     turnAtLow(paddle(), Axis::Y, 0, speed);
     turnAtHigh(paddle(), Axis::Y, frame().h, speed);

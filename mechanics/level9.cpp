@@ -56,14 +56,11 @@ class Level9 : public play::LevelScene {
 public:
   Level9() : LevelScene(levelParams()) {}
 
-  void initVars() override {
-    LevelScene::initVars();
-    setVelocity(bar(), -barSpeed(frame()), 0);
-  }
-
 protected:
+  void start() override { setVelocity(bar(), -barSpeed(frame()), 0); }
+
   // The riders are placed, not driven: each frame they jump beside the bar, after its turns.
-  void updateMovers() override {
+  void eachFrame() override {
     const Frame& f = frame();
     const double speed = barSpeed(f);
     turnAtLow(bar(), Axis::X, 0.5 * f.w, speed);

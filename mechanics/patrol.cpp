@@ -2,14 +2,14 @@
 
 #include "mechanics/movers.hpp"
 
-namespace mechanics::patrol {
+namespace mechanics {
 namespace {
 
 double speed(const play::Frame& f) { return 0.24414 * f.w; }
 
 }  // namespace
 
-play::Wall block(const play::Frame& f, engine::Point place) {
+play::Wall Patrol::block(const play::Frame& f, engine::Point place) {
   return {.name = "patrolBlock",
           .width = 0.2 * f.w,
           .height = 0.5 * f.h,
@@ -21,11 +21,14 @@ play::Wall block(const play::Frame& f, engine::Point place) {
           .body = engine::BodyType::Kinematic};
 }
 
-void start(const engine::DisplayObject* block, const play::Frame& f) { setVelocity(block, -speed(f), 0); }
+engine::DisplayObject* Patrol::patrolBlock() const { return level_.wall("patrolBlock").get(); }
 
-void step(const engine::DisplayObject* block, const play::Frame& f) {
-  turnAtHigh(block, Axis::X, f.w, speed(f));
-  turnAtLow(block, Axis::X, 0, speed(f));
+void Patrol::start() { setVelocity(patrolBlock(), -speed(level_.frame()), 0); }
+
+void Patrol::eachFrame() {
+  const play::Frame& f = level_.frame();
+  turnAtHigh(patrolBlock(), Axis::X, f.w, speed(f));
+  turnAtLow(patrolBlock(), Axis::X, 0, speed(f));
 }
 
-}  // namespace mechanics::patrol
+}  // namespace mechanics

@@ -1,12 +1,14 @@
 #include "mechanics/swap_cycle.hpp"
 
+#include "play/level_scene.hpp"
+
 namespace mechanics {
 
-void SwapCycle::start(std::array<engine::Handle<engine::DisplayObject>, 3> creatures, double spotX,
-                      double waitingX) {
-  creatures_ = std::move(creatures);
-  spotX_ = spotX;
-  waitingX_ = waitingX;
+void SwapCycle::start() {
+  Setting setting = settingAtStart_();
+  creatures_ = std::move(setting.creatures);
+  spotX_ = setting.spotX;
+  waitingX_ = setting.waitingX;
   swapState_ = 1;
   fade(0, 1500);
 }
@@ -43,7 +45,8 @@ void SwapCycle::restart() {
   if (!eaten_) fade(0, 1500);
 }
 
-void SwapCycle::stopForMeal() {
+void SwapCycle::contact(const engine::Contact& contact) {
+  if (contact.phase != engine::ContactPhase::Began || !play::LevelScene::names(contact, "finish")) return;
   stopFade();
   eaten_ = true;
   if (auto* morp = creatures_[0].get()) morp->alpha = 1;

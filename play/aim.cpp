@@ -78,10 +78,10 @@ void LevelScene::aimAt(const engine::TouchEvent& event) {
 }
 
 double LevelScene::aimLineWidth() const {
-  const bool iPad = params_.iPadTest == IpadTest::Profile ? device::profile().is_iPad
-                                                            : engine::runtime().device().modelName == "iPad";
-  return iPad || frame_.contentWidth == 960 ? 5 : 0.03 * frame_.h;
+  return isIpad() || frame_.contentWidth == 960 ? 5 : 0.03 * frame_.h;
 }
+
+bool LevelScene::isIpad() const { return engine::runtime().device().modelName == "iPad"; }
 
 void LevelScene::removeAim() {
   myCirc.remove();
@@ -95,7 +95,7 @@ void LevelScene::launch(const engine::TouchEvent& event) {
   if (auto* ring = targetRing.get()) {
     engine::cancelTweens(ring);
     tween(targetRing, {{engine::Prop::Alpha, 0.0}, {engine::Prop::XScale, 1.0}, {engine::Prop::YScale, 1.0}},
-          over(params_.ringFadeOutMs, [this] {
+          over(ringFadeOutMs(), [this] {
             engine::core().frames.remove(startRotation);
             startRotation = {};
           }));
@@ -147,7 +147,7 @@ void LevelScene::dropTrailDot() {
 void LevelScene::maketrail() {
   auto* foodObject = food.get();
   if (!foodObject) return;
-  if (!shell::offFrame(foodObject->x, foodObject->y, frame_.w, frame_.h, params_.offFrameMargin)) {
+  if (!shell::offFrame(foodObject->x, foodObject->y, frame_.w, frame_.h, offFrameMargin())) {
     dropTrailDot();
     return;
   }

@@ -22,12 +22,9 @@ bool LevelScene::names(const engine::Contact& contact, const std::string& myName
   return (a && a->name == myName) || (b && b->name == myName);
 }
 
-bool LevelScene::isCountedWall(const engine::Contact& contact) const {
-  return std::any_of(params_.countedWallNames.begin(), params_.countedWallNames.end(),
-                     [&](const std::string& n) { return names(contact, n); });
-}
-
 void LevelScene::onCollision(const engine::Contact& contact) {
+  for (Mechanism* m : mechanisms_) m->contact(contact);
+  this->contact(contact);
   if (contact.phase == engine::ContactPhase::Began) {
     creatureRule(contact);
     coinRule(contact);
@@ -140,24 +137,23 @@ void LevelScene::onDeath() {
   for (auto& coin : coins_)
     if (auto* c = coin.get()) c->alpha = 1;
   attempt_._stars = 0;
-  attemptReset();
+  for (Mechanism* m : mechanisms_) m->lostLife();
+  lostLife();
   // A food put back where it touches a wall (level 13's ledge) starts the new attempt's count there; added to
   // a count past the limit it would cost a second life before the player has touched it.
   attempt_.bounceCount = 0;
   food->x = foodStartX;
   food->y = foodStartY;
   addCollisionListener();
-  tween(food, {{engine::Prop::Alpha, 1.0}}, over(params_.foodFadeInMs));
+  tween(food, {{engine::Prop::Alpha, 1.0}}, over(foodFadeInMs()));
 }
 
 void LevelScene::rollBonus() { attempt_._ale = shell::random::between(1, 10); }
 
 void LevelScene::attemptSound() { sfx::playEffect(comida); }
 
-void LevelScene::borra1() { afterMeal(finishCircle.get()); }
-
-void LevelScene::afterMeal(engine::Sprite* creature) {
-  if (creature) {
+void LevelScene::borra1() {
+  if (auto* creature = mealCreature()) {
     creature->setSequence("A3");
     creature->play();
   }

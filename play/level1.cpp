@@ -1,5 +1,6 @@
 // Level 1: a lob over a wall that rises between the food and the morp as the level starts.
 #include "play/levels.hpp"
+#include "shell/device.hpp"
 
 namespace play {
 namespace {
@@ -8,11 +9,8 @@ LevelParams levelParams() {
   return {
       .number = 1,
       .variant = Variant::Newer,
-      .bounceLimit = 20,
-      .iPadTest = IpadTest::Profile,
       .foodStart = [](const Frame& f) { return engine::Point{0.2 * f.w, 0.75 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{f.w - 0.275 * f.w, 0.8 * f.h - f._yDif}; },
-      .creatureAlpha = 0,
       .walls =
           [](const Frame& f) {
             const double width = 0.2 * f.w, height = 0.5 * f.h;
@@ -38,11 +36,6 @@ LevelParams levelParams() {
                                                  {p.creature.x - 0.05 * f.h, p.creature.y - 100}}};
           },
       .bonusLabelPlace = [](const Frame& f, engine::Point food) { return engine::Point{food.x, food.y - 0.1 * f.h}; },
-      .pauseButtonPlace =
-          [](const Frame& f) {
-            return engine::Point{f.w - 100 - f._xDif * f.uiScale * f.uiScale, 0.96 * f.h - f._yDif};
-          },
-      .livesTextAnchor = {0, 0.5},
   };
 }
 
@@ -51,7 +44,18 @@ public:
   Level1() : LevelScene(levelParams()) {}
 
 protected:
+  // The morp fades in as the level starts.
+  void made(Piece piece, engine::Group&) override {
+    if (piece == Piece::Creature) creature()->alpha = 0;
+  }
   void riseWall() override { tween(wall("bounceWall"), {{engine::Prop::Y, 0.5 * frame().h}}, over(550)); }
+
+  bool isIpad() const override { return device::profile().is_iPad; }
+  engine::Point pauseButtonPlace() const override {
+    const Frame& f = frame();
+    return {f.w - 100 - f._xDif * f.uiScale * f.uiScale, 0.96 * f.h - f._yDif};
+  }
+  engine::Point livesTextAnchor() const override { return {0, 0.5}; }
 };
 
 const bool registered = registerLevel<Level1>(1);

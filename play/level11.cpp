@@ -8,9 +8,7 @@ namespace {
 LevelParams levelParams() {
   return {
       .number = 11,
-      .variant = Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.3 * f.w, 0.75 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{0.82 * f.w - f._xDif, 0.5 * f.h - f._yDif}; },
       .walls =

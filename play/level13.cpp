@@ -25,11 +25,7 @@ Wall cornerSlab(const Frame& f, std::string name, double centreX, double rotatio
 LevelParams levelParams() {
   return {
       .number = 13,
-      .variant = Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
-      // The widest of all levels: a food may swing well out past the slabs and come back.
-      .offFrameMargin = 0.15,
       .foodStart = [](const Frame& f) { return engine::Point{0.5 * f.w - f._xDif / 2, 0.25 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{0.5 * f.w - f._xDif / 2, 0.55 * f.h - f._yDif}; },
       .walls =
@@ -56,15 +52,24 @@ LevelParams levelParams() {
           },
       .bonusLabelAnchor = {0, 0.5},
       .bonusLabelPlace = [](const Frame&, engine::Point food) { return engine::Point{food.x + 25, food.y}; },
-      // The right tree stays where it is when the screen is narrower.
-      .arboldPlace =
-          [](const Frame& f) {
-            return engine::Point{0.72 * f.w + f.screenLeft, 0.625 * f.h + f.screenTop};
-          },
   };
 }
 
-const bool registered = registerLevel(13, [] { return std::make_unique<LevelScene>(levelParams()); });
+class Level13 : public LevelScene {
+public:
+  Level13() : LevelScene(levelParams()) {}
+
+protected:
+  // The widest of all levels: a food may swing well out past the slabs and come back.
+  double offFrameMargin() const override { return 0.15; }
+  // The right tree stays where it is when the screen is narrower.
+  engine::Point arboldPlace() const override {
+    const Frame& f = frame();
+    return {0.72 * f.w + f.screenLeft, 0.625 * f.h + f.screenTop};
+  }
+};
+
+const bool registered = registerLevel<Level13>(13);
 
 }  // namespace
 }  // namespace play

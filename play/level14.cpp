@@ -26,9 +26,7 @@ Wall sideSlab(const Frame& f, std::string name, double centreX, double rotation)
 LevelParams levelParams() {
   return {
       .number = 14,
-      .variant = Variant::Older,
       .simulatorForceFactor = 0.025,
-      .bounceLimit = 20,
       .foodStart = [](const Frame& f) { return engine::Point{0.5 * f.w - f._xDif / 2, 0.75 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{0.5 * f.w - f._xDif / 2, 0.2 * f.h - f._yDif}; },
       .walls =

@@ -9,9 +9,7 @@ namespace {
 LevelParams levelParams() {
   return {
       .number = 2,
-      .variant = Variant::Older,
       .bounceLimit = 10,
-      .multitouch = false,
       .foodStart = [](const Frame& f) { return engine::Point{0.25 * f.w, 0.25 * f.h}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{f.w - 0.25 * f.w, 0.18 * f.h}; },
       .walls =
@@ -37,7 +35,15 @@ LevelParams levelParams() {
   };
 }
 
-const bool registered = registerLevel(2, [] { return std::make_unique<LevelScene>(levelParams()); });
+class Level2 : public LevelScene {
+public:
+  Level2() : LevelScene(levelParams()) {}
+
+protected:
+  bool multitouch() const override { return false; }
+};
+
+const bool registered = registerLevel<Level2>(2);
 
 }  // namespace
 }  // namespace play

@@ -41,11 +41,18 @@ LevelParams levelParams() {
           },
       .bonusLabelAnchor = {1, 0.5},
       .bonusLabelPlace = [](const Frame&, engine::Point food) { return engine::Point{food.x - 25, food.y}; },
-      .groundYDifShare = 0.5,
   };
 }
 
-const bool registered = registerLevel(4, [] { return std::make_unique<LevelScene>(levelParams()); });
+class Level4 : public LevelScene {
+public:
+  Level4() : LevelScene(levelParams()) {}
+
+protected:
+  double groundYDifShare() const override { return 0.5; }
+};
+
+const bool registered = registerLevel<Level4>(4);
 
 }  // namespace
 }  // namespace play

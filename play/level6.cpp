@@ -10,9 +10,6 @@ LevelParams levelParams() {
       .number = 6,
       .foodStart = [](const Frame& f) { return engine::Point{0.196 * f.w, 0.5 * f.h - f._yDif}; },
       .creaturePlace = [](const Frame& f) { return engine::Point{f.w - 0.196 * f.w, 0.5 * f.h - f._yDif}; },
-      // Unlike every other level, the morp, the floor sensor and the pillar take the engine's default filter.
-      .creatureWallFilter = false,
-      .floorSensorWallFilter = false,
       .walls =
           [](const Frame& f) {
             const double width = 0.2 * f.w, height = f.h;
@@ -36,7 +33,16 @@ LevelParams levelParams() {
   };
 }
 
-const bool registered = registerLevel(6, [] { return std::make_unique<LevelScene>(levelParams()); });
+class Level6 : public LevelScene {
+public:
+  Level6() : LevelScene(levelParams()) {}
+
+protected:
+  // Unlike every other level, the morp, the floor sensor and the pillar take the engine's default filter.
+  bool sensorsTakeWallFilter() const override { return false; }
+};
+
+const bool registered = registerLevel<Level6>(6);
 
 }  // namespace
 }  // namespace play

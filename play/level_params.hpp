@@ -58,29 +58,20 @@ inline const std::vector<Piece> kStandardLayout{Piece::Creature, Piece::FloorSen
                                                 Piece::Ground,   Piece::Controls,    Piece::LevelLabel,
                                                 Piece::TrailGroups};
 
-// Which test gives the aiming line its narrow width on an iPad.
-enum class IpadTest { ModelName, Profile };
-
+// What many levels set, each field with the value of the levels that leave it out: a level states only what
+// differs. A value that one level alone has otherwise is a hook of the level scene, overridden in that
+// level's file.
 struct LevelParams {
   int number = 1;
   Variant variant = Variant::Older;
   double gravityFactor = 0.0546875;
   double simulatorForceFactor = 0.035;
   int bounceLimit = 20;  // a counted contact above this many since the launch costs a life
-  std::vector<std::string> countedWallNames{"bounce-wall"};
-  double offFrameMargin = 0.1;
-  bool multitouch = true;
-  IpadTest iPadTest = IpadTest::ModelName;
-  double ringFadeOutMs = 100;  // the target ring's fade at the release
-  double foodFadeInMs = 1000;  // the food's fade back in after a lost life
 
   std::function<engine::Point(const Frame&)> foodStart;
   bool bulletFood = false;
   std::function<engine::Point(const Frame&)> creaturePlace;
   engine::BodyType creatureBody = engine::BodyType::Static;
-  double creatureAlpha = 1;
-  // false: the creature's or the floor sensor's body takes the physics engine's default filter.
-  bool creatureWallFilter = true, floorSensorWallFilter = true;
 
   std::function<std::vector<Wall>(const Frame&)> walls;
   // The walls' bodies by the walls' names, when they are not added in the order the walls are made.
@@ -89,23 +80,10 @@ struct LevelParams {
   // Centres of coin1, coin2 and coin3.
   std::function<std::array<engine::Point, 3>(const Placement&)> coinPlaces;
   std::array<int, 3> coinOrder{1, 2, 3};
-  std::array<engine::BodyType, 3> coinBodies{engine::BodyType::Static, engine::BodyType::Static,
-                                             engine::BodyType::Static};
 
   engine::Point bonusLabelAnchor{0.5, 0.5};
   std::function<engine::Point(const Frame&, engine::Point food)> bonusLabelPlace;
-  std::function<engine::Point(const Frame&)> arboldPlace = standardArboldPlace;  // the right tree's centre
   double groundOffsetY = 0;
-  double groundYDifShare = 1;  // how much of _yDif the ground's foot is raised by
-  std::function<engine::Point(const Frame&)> pauseButtonPlace = standardPauseButtonPlace;
-  engine::Point livesTextAnchor{0.5, 0.5};
-
-  static engine::Point standardArboldPlace(const Frame& f) {
-    return {0.72 * f.w + f.screenLeft - f._xDif / 2, 0.625 * f.h + f.screenTop};
-  }
-  static engine::Point standardPauseButtonPlace(const Frame& f) {
-    return {f.w - 100 - f._xDif * f.uiScale, 0.96 * f.h - f._yDif};
-  }
 };
 
 }  // namespace play

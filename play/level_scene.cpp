@@ -34,17 +34,19 @@ LevelScene::LevelScene(LevelParams params) : params_(std::move(params)) {
   auto& rt = engine::runtime();
   rt.native().hideStatusBar();
   rt.physics().setRunning(true);
-  if (params_.multitouch) rt.input().setMultitouch(true);
   frame_.uiScale = interfaceScale(device::profile().isTablet);
 }
 
 void LevelScene::create(engine::Group& view, const engine::ValueMap&) {
-  frame_ = layoutFrame(engine::runtime().screen(), frame_.uiScale);
+  auto& rt = engine::runtime();
+  if (multitouch()) rt.input().setMultitouch(true);
+  frame_ = layoutFrame(rt.screen(), frame_.uiScale);
   scenery_.background = makeBackground(view, frame_);
-  makeScenery(view, frame_, scenery_, params_.arboldPlace(frame_));
+  makeScenery(view, frame_, scenery_, arboldPlace());
   wallPlans_ = params_.walls(frame_);
   for (Piece piece : params_.layout) {
     makePiece(piece, view);
+    for (Mechanism* m : mechanisms_) m->made(piece, view);
     made(piece, view);
   }
 }
@@ -71,7 +73,6 @@ void LevelScene::makePiece(Piece piece, engine::Group& view) {
 
 void LevelScene::makeCreature(engine::Group& view) {
   auto creature = newMorp(view, params_.creaturePlace(frame_));
-  creature->alpha = params_.creatureAlpha;
   creature->name = "finish";
   finishCircle = creature;
 }
@@ -93,7 +94,7 @@ engine::BodyOptions LevelScene::morpBody() const {
   body.bounce = 0.2;
   body.radius = 0.05 * frame_.contentHeight;
   body.isSensor = true;
-  if (params_.creatureWallFilter) body.filter = shell::game().wallCollisionFilter;
+  if (sensorsTakeWallFilter()) body.filter = shell::game().wallCollisionFilter;
   return body;
 }
 
@@ -171,7 +172,7 @@ void LevelScene::makeGround(engine::Group& view) {
   auto image = engine::runtime().display().newImage(&view, "ground1.png", size.x, size.y);
   image->anchorY = 1;
   image->x = frame_.w / 2;
-  image->y = frame_.h - params_.groundYDifShare * frame_._yDif + params_.groundOffsetY;
+  image->y = frame_.h - groundYDifShare() * frame_._yDif + params_.groundOffsetY;
   image->name = "ground";
   ground = image;
 }
@@ -179,7 +180,7 @@ void LevelScene::makeGround(engine::Group& view) {
 void LevelScene::makeControls(engine::Group& view) {
   auto& display = engine::runtime().display();
   const double s = frame_.uiScale;
-  const engine::Point pausePlace = params_.pauseButtonPlace(frame_);
+  const engine::Point pausePlace = pauseButtonPlace();
   auto pause = buttons::newImageButton(view, "pause", 50, 50, pausePlace.x, pausePlace.y, s,
                                        consuming([this] { pauseButtonPress(); }));
   pause->name = "pauseButton";
@@ -202,7 +203,7 @@ void LevelScene::makeControls(engine::Group& view) {
 
 void LevelScene::makeLevelLabel(engine::Group& view) {
   const double s = frame_.uiScale;
-  const engine::Point pausePlace = params_.pauseButtonPlace(frame_);
+  const engine::Point pausePlace = pauseButtonPlace();
   auto label = engine::runtime().display().newImage(&view, "levels/level" + std::to_string(params_.number) + ".png", 155, 42);
   label->anchorX = label->anchorY = 1;
   label->x = pausePlace.x - 50;
@@ -217,11 +218,15 @@ void LevelScene::show(engine::Phase phase, const engine::ValueMap&) {
     onScreen_ = true;
     for (auto* text : {livesText.get(), livesTextShadow.get()})
       if (text) text->isVisible = true;
+    shown();
     return;
   }
   food->touch = [this](const engine::TouchEvent& e) { return cueShot(e); };
   addCollisionListener();
-  moversHandler = onEnterFrame([this] { updateMovers(); });
+  moversHandler = onEnterFrame([this] {
+    for (Mechanism* m : mechanisms_) m->eachFrame();
+    eachFrame();
+  });
   addBodies();
   initVars();
   engine::runtime().scenes().removePreviousScene();
@@ -263,7 +268,7 @@ void LevelScene::addBodies() {
   const double contentHeight = frame_.contentHeight;
   for (std::size_t i = 0; i < coins_.size(); ++i) {
     engine::BodyOptions o;
-    o.type = params_.coinBodies[i];
+    o.type = coinBody(static_cast<int>(i) + 1);
     o.density = o.friction = o.bounce = 0;
     o.radius = 0.03 * contentHeight;
     o.isSensor = true;
@@ -279,7 +284,7 @@ void LevelScene::addBodies() {
   floor.friction = 0.3;
   floor.bounce = 0;
   floor.isSensor = true;
-  if (params_.floorSensorWallFilter) floor.filter = g.wallCollisionFilter;
+  if (sensorsTakeWallFilter()) floor.filter = g.wallCollisionFilter;
   physics.addBody(floorSensor.lock(), floor);
 
   addWallBodies();
@@ -305,7 +310,7 @@ void LevelScene::addWallBodies() {
   for (const std::string& wallName : params_.wallBodyOrder) {
     const auto it = std::find_if(wallPlans_.begin(), wallPlans_.end(), [&](const Wall& w) { return w.name == wallName; });
     if (it == wallPlans_.end()) {
-      engine::logError("no wall \"" + wallName + "\" to add a body to");
+      engine::logError(noWall(wallName) + " to add a body to");
       continue;
     }
     add(static_cast<std::size_t>(it - wallPlans_.begin()));
@@ -328,8 +333,9 @@ void LevelScene::makeLivesText() {
     if (auto* p = text.get()) {
       // Above the view, it would show over the black of the transition before the level does.
       p->isVisible = onScreen_;
-      p->anchorX = params_.livesTextAnchor.x;
-      p->anchorY = params_.livesTextAnchor.y;
+      const engine::Point anchor = livesTextAnchor();
+      p->anchorX = anchor.x;
+      p->anchorY = anchor.y;
     }
   }
   if (auto* p = t.text.get()) {
@@ -342,6 +348,7 @@ void LevelScene::makeLivesText() {
 }
 
 void LevelScene::initVars() {
+  newVisit();
   shell::GameState& g = shell::game();
   g.thisLevel = params_.number;
   makeLivesText();
@@ -361,6 +368,8 @@ void LevelScene::initVars() {
   auto& physics = engine::runtime().physics();
   physics.setGravity(0, 0);
   physics.setLinearVelocity(food.get(), 0, 0);
+  for (Mechanism* m : mechanisms_) m->start();
+  start();
 }
 
 void LevelScene::onStart() {
@@ -415,6 +424,7 @@ void LevelScene::pauseButtonPress() {
 }
 
 void LevelScene::resumeGame(const std::string& action) {
+  for (Mechanism* m : mechanisms_) m->resumed();
   // An overlay closed on the way out of the level, or after it, must not send it anywhere.
   if (isLeaving()) return;
   if (action == "menu") {
@@ -474,6 +484,7 @@ void LevelScene::clean() {
   startRotation = {};
   removeCollisionListener();
   cleaned_ = true;
+  for (Mechanism* m : mechanisms_) m->clean();
 }
 
 void LevelScene::hide(engine::Phase phase) {
@@ -508,12 +519,30 @@ void LevelScene::destroy() {
   myCirc.remove();
   // A level destroyed without being hidden (the end of the run) must not hear contacts any more.
   removeCollisionListener();
+  for (Mechanism* m : mechanisms_) m->remove();
+  remove();
+}
+
+engine::Point LevelScene::arboldPlace() const {
+  const Frame& f = frame_;
+  return {0.72 * f.w + f.screenLeft - f._xDif / 2, 0.625 * f.h + f.screenTop};
+}
+
+engine::Point LevelScene::pauseButtonPlace() const {
+  const Frame& f = frame_;
+  return {f.w - 100 - f._xDif * f.uiScale, 0.96 * f.h - f._yDif};
 }
 
 engine::Handle<engine::Rect> LevelScene::wall(const std::string& wallName) const {
   for (std::size_t i = 0; i < wallPlans_.size() && i < walls_.size(); ++i)
     if (wallPlans_[i].name == wallName) return walls_[i];
+  // A slip in the level's own code: whatever asked goes on with nothing, but not unheard.
+  engine::logError(noWall(wallName));
   return {};
+}
+
+std::string LevelScene::noWall(const std::string& wallName) const {
+  return "level " + std::to_string(params_.number) + " has no wall \"" + wallName + "\"";
 }
 
 double LevelScene::distanceBetween(engine::Point a, engine::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }

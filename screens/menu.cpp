@@ -7,6 +7,7 @@
 #include "shell/common_libs.hpp"
 #include "shell/device.hpp"
 #include "shell/game_state.hpp"
+#include "shell/level_count.hpp"
 #include "shell/sfx.hpp"
 #include "shell/ui_scales.hpp"
 #include "shell/value_store.hpp"
@@ -16,12 +17,11 @@ namespace {
 
 constexpr double kButtonWidth = 213, kButtonHeight = 63;
 constexpr double kPanelHeight = 388;
-constexpr int kLastLevel = 20;
 
-// A stored resume level names a level only as a whole number from 1 to 20.
+// A stored resume level names a level only as a whole number from 1 to the last level.
 int levelFromStoredText(const std::string& text) {
   const auto n = valueStore::number(text);
-  if (!n || std::floor(*n) != *n || *n < 1 || *n > kLastLevel) return 1;
+  if (!n || std::floor(*n) != *n || *n < 1 || *n > shell::kLevelCount) return 1;
   return static_cast<int>(*n);
 }
 

@@ -7,9 +7,6 @@
 #include "shell/ui_scales.hpp"
 
 namespace screens {
-namespace {
-
-}  // namespace
 
 Pause::Pause() {
   // The overlay's own layout values: the level's frame under it stays as the level made it.

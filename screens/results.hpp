@@ -7,13 +7,14 @@
 #include "engine/scene/scene.hpp"
 #include "shell/buttons.hpp"
 #include "shell/functions.hpp"
+#include "shell/level_count.hpp"
 
 namespace screens {
 
 // What the win screen, the final overlay and the lose screen are built from.
 namespace results {
 
-inline constexpr int kLastLevel = 20;
+inline constexpr int kLastLevel = shell::kLevelCount;
 
 struct Backdrop {
   engine::Handle<engine::Image> background;

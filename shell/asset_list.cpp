@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "sheets/sheet_module.hpp"
+#include "shell/level_count.hpp"
 #include "shell/ui_scales.hpp"
 
 namespace assets {
 
 namespace {
-
-constexpr int kLevelCount = 20;
 
 // The images at the size the scenes give them, and how much larger they show them; where a scene sizes an image
 // by the screen (the old screens' icons, the aiming ring) that is the size in the 1425 x 900 design frame, and the
@@ -99,7 +98,7 @@ const std::vector<ImageAsset>& stillImages() {
 
 std::vector<ImageAsset> makeImages() {
   std::vector<ImageAsset> list = stillImages();
-  for (int level = 1; level <= kLevelCount; ++level) {
+  for (int level = 1; level <= shell::kLevelCount; ++level) {
     list.push_back({"levels/level" + std::to_string(level) + ".png", 155, 42, uiScales::kLevels});
   }
   for (const sheets::SheetModule* module : sheets::all()) {

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/platform/runtime.hpp"
-#include "screens/pause.hpp"
 #include "shell/buttons.hpp"
 #include "shell/game_state.hpp"
 #include "shell/sfx.hpp"
@@ -51,13 +50,10 @@ engine::Point centreOf(const engine::DisplayObject* object) {
   return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
-// A hidden-morp level with the real pause overlay, which pauses and resumes the channels.
+// A hidden-morp level with the game's own pause overlay, which pauses and resumes the channels.
 class HiddenMorpTest : public testing::TestWithParam<HiddenLevel> {
 protected:
-  void SetUp() override {
-    d.emplace(GetParam().level);
-    d->h().rt().scenes().registerScene("paused", [] { return std::make_unique<screens::Pause>(); });
-  }
+  void SetUp() override { d.emplace(GetParam().level); }
 
   engine::Audio& audio() { return d->h().rt().audio(); }
   // Up to and including the frame at `ms`.

@@ -9,9 +9,8 @@
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_parts.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::framesSinceShown;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
@@ -23,6 +22,7 @@ using testing_support::sixteenByNine;
 using testing_support::track;
 using testing_support::WallSpan;
 using testing_support::withBonusRoll;
+using testing_support::WorkedLayout;
 using testing_support::wrapFrames;
 
 namespace {
@@ -50,37 +50,36 @@ void expectFirstLap(LevelDriver& d, double creatureY) {
   EXPECT_EQ(partState(d, "shelf").vx, 0);
 }
 
-TEST(Level10Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(10);
-  const ObjectPlace places[] = {
-      {"player", 171, 144}, {"targetRing", 171, 144}, {"coin1", 271, 90}, {"coin2", 662.5, 450}};
-  expectPlaces(d, places, kTolerance);
-  expectFirstLap(d, 810);
-  EXPECT_EQ(shell::game().thisLevel, 10);
-  // The morp rides behind the blocks.
-  EXPECT_EQ(drawnBetween(d, "finish", "ground"),
-            (std::vector<std::string>{"finish", "wall", "bounce-wall", "bounce-wall", "bounce-wall", "bounce-wall",
-                                      "player", "targetRing", "coin1", "coin2", "coin3", "ground"}));
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = {{"player", 171, 144}, {"targetRing", 171, 144}, {"coin1", 271, 90}, {"coin2", 662.5, 450}},
+     // The morp rides behind the blocks.
+     .drawn = {{"finish", "wall", "bounce-wall", "bounce-wall", "bounce-wall", "bounce-wall", "player", "targetRing",
+                "coin1", "coin2", "coin3", "ground"}},
+     .alsoExpect = [](LevelDriver& d) { expectFirstLap(d, 810); }},
+    // _yDif 100: the morp and coin3 ride 100 higher, while the blocks keep their bottom at h.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 171, 144}, {"coin1", 271, 90}, {"coin2", 662.5, 450}},
+     .alsoExpect = [](LevelDriver& d) { expectFirstLap(d, 710); }},
+    // The bonus label starts beside the food.
+    {.screen = "BonusRoll",
+     .options = withBonusRoll(),
+     .alsoExpect =
+         [](LevelDriver& d) {
+           const auto b = testing_support::bonusLabelBounds(d);
+           EXPECT_NEAR(b.xMin, 171 + 25, kTolerance);
+           EXPECT_NEAR((b.yMin + b.yMax) / 2, 144, kTolerance);
+         }},
+};
 
-// _yDif 100: the morp and coin3 ride 100 higher, while the blocks keep their bottom at h.
-TEST(Level10Layout, SixteenByNineScreen) {
-  LevelDriver d(10, sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {{"player", 171, 144}, {"coin1", 271, 90}, {"coin2", 662.5, 450}};
-  expectPlaces(d, places, kTolerance);
-  expectFirstLap(d, 710);
-}
+class Level10Layout : public testing::TestWithParam<WorkedLayout> {};
 
-TEST(Level10Layout, BonusLabelStartsBesideTheFood) {
-  LevelDriver d(10, withBonusRoll());
-  ASSERT_EQ(d.level().attempt()._ale, 7);
-  auto* label = d.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  const auto b = label->contentBounds();
-  EXPECT_NEAR(b.xMin, 171 + 25, kTolerance);
-  EXPECT_NEAR((b.yMin + b.yMax) / 2, 144, kTolerance);
-}
+TEST_P(Level10Layout, WorkedPositions) { testing_support::expectWorkedLayout(10, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level10Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // Block 3 goes from 0.6w to w in 2.22 s, the morp from 0.5w to w in 2.78 s and coin3 a little after it; each
 // comes back at once on the left, at its own speed.

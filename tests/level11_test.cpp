@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "engine/platform/runtime.hpp"
-#include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::narrowerShorter;
-using testing_support::ObjectPlace;
-using testing_support::WallSpan;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -27,40 +25,45 @@ void expectBarAxis(LevelDriver& d, engine::Point upper, engine::Point lower) {
   EXPECT_NEAR(b.y, lower.y, 0.05);
 }
 
-TEST(Level11Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(11);
-  const ObjectPlace places[] = {
-      {"player", 427.5, 675},  {"finish", 1168.5, 450}, {"coin1", 570, 135},
-      {"coin2", 249.375, 430}, {"coin3", 1123.5, 400},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"leftWall", 0, 72, 0, 900}};
-  expectSpans(d, spans, kTolerance);
-  expectBarAxis(d, {505, 280}, {1205, 980});
-  EXPECT_NEAR(d.level().wall("diagonalWall")->width(), 72, kTolerance);
-  // The morp stands far above the bar's axis where it is.
-  const engine::Point a = wallPoint(d, "diagonalWall", 0.5, 0), b = wallPoint(d, "diagonalWall", 0.5, 1);
-  EXPECT_NEAR(testing_support::yWhereLineCrosses(a, b, 1168.5), 943.5, 1e-3);
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = {{"player", 427.5, 675},
+                {"finish", 1168.5, 450},
+                {"coin1", 570, 135},
+                {"coin2", 249.375, 430},
+                {"coin3", 1123.5, 400}},
+     .spans = {{"leftWall", 0, 72, 0, 900}},
+     .drawn = {{"wall", "bounce-wall", "bounce-wall", "player"}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           expectBarAxis(d, {505, 280}, {1205, 980});
+           EXPECT_NEAR(d.level().wall("diagonalWall")->width(), 72, kTolerance);
+           // The morp stands far above the bar's axis where it is.
+           const engine::Point a = wallPoint(d, "diagonalWall", 0.5, 0), b = wallPoint(d, "diagonalWall", 0.5, 1);
+           EXPECT_NEAR(testing_support::yWhereLineCrosses(a, b, 1168.5), 943.5, 1e-3);
+           for (const std::string& name : kWalls)
+             EXPECT_TRUE(d.h().rt().physics().hasBody(d.level().wall(name).get()));
+         }},
+    // 1200 by 800: 225 short of the design's width and 100 of its height. Only the morp and its coin move
+    // left; the food, the morp and its coin move up; the walls and the other coins stay.
+    {.screen = "NarrowerShorter",
+     .options = narrowerShorter(),
+     .xDif = 225,
+     .yDif = 100,
+     .places = {{"player", 427.5, 575},
+                {"finish", 943.5, 350},
+                {"coin1", 570, 135},
+                {"coin2", 249.375, 430},
+                {"coin3", 898.5, 300}},
+     .spans = {{"leftWall", 0, 72, 0, 900}},
+     .alsoExpect = [](LevelDriver& d) { expectBarAxis(d, {505, 280}, {1205, 980}); }},
+};
 
-  EXPECT_EQ(testing_support::drawnBetween(d, "wall", "player"),
-            (std::vector<std::string>{"wall", "bounce-wall", "bounce-wall", "player"}));
-  for (const std::string& name : kWalls) EXPECT_TRUE(d.h().rt().physics().hasBody(d.level().wall(name).get()));
-}
+class Level11Layout : public testing::TestWithParam<WorkedLayout> {};
 
-// 1200 by 800: 225 short of the design's width and 100 of its height. Only the morp and its coin move
-// left; the food, the morp and its coin move up; the walls and the other coins stay.
-TEST(Level11Layout, NarrowerShorterScreen) {
-  LevelDriver d(11, narrowerShorter());
-  ASSERT_TRUE(cropsBy(d, 225, 100));
-  const ObjectPlace places[] = {
-      {"player", 427.5, 575}, {"finish", 943.5, 350}, {"coin1", 570, 135}, {"coin2", 249.375, 430},
-      {"coin3", 898.5, 300},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"leftWall", 0, 72, 0, 900}};
-  expectSpans(d, spans, kTolerance);
-  expectBarAxis(d, {505, 280}, {1205, 980});
-}
+TEST_P(Level11Layout, WorkedPositions) { testing_support::expectWorkedLayout(11, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level11Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // In the simulator a pull launches with h × 0.025 per unit, a force that acts for one step.
 TEST(Level11Play, LaunchForceOfTheSimulator) {

@@ -6,10 +6,9 @@
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/worked_layout.hpp"
 
 using testing_support::bounceOff;
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::expectCentre;
 using testing_support::Flight;
 using testing_support::HarnessOptions;
@@ -24,6 +23,7 @@ using testing_support::sixteenByNine;
 using testing_support::WallSpan;
 using testing_support::wallPoint;
 using testing_support::withLives;
+using testing_support::WorkedLayout;
 using testing_support::xWhereLineCrosses;
 using testing_support::yWhereLineCrosses;
 
@@ -45,7 +45,13 @@ void runThrough(LevelDriver& d, double ms) { d.h().runUntil(ms + 1); }
 const ObjectPlace kFramePlaces[] = {
     {"finish", 698.25, 522}, {"coin1", 215, 558}, {"coin2", 1069.5, 450}, {"coin3", 608.25, 507},
 };
-const WallSpan kSpans[] = {{"pillar", 855, 927, 360, 900}, {"ledge", 642, 927, 360, 432}};
+const std::vector<WallSpan> kSpans{{"pillar", 855, 927, 360, 900}, {"ledge", 642, 927, 360, 432}};
+
+// The places that stay on every screen, and then those of this one.
+std::vector<ObjectPlace> inTheFrameAnd(std::vector<ObjectPlace> places) {
+  places.insert(places.begin(), std::begin(kFramePlaces), std::end(kFramePlaces));
+  return places;
+}
 
 void expectCornerBlock(LevelDriver& d) {
   expectCentre(d, "cornerBlock", 0, 711);
@@ -55,41 +61,43 @@ void expectCornerBlock(LevelDriver& d) {
   EXPECT_NEAR(xWhereLineCrosses(a, b, 900), 507.2, 0.05);
 }
 
-TEST(Level12Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(12);
-  expectPlaces(d, kFramePlaces, kTolerance);
-  const ObjectPlace places[] = {{"player", 1140, 675}, {"targetRing", 1140, 675}, {"switchButton", 205, 873}};
-  expectPlaces(d, places, kTolerance);
-  expectSpans(d, kSpans, kTolerance);
-  expectCornerBlock(d);
-  EXPECT_EQ(d.object("finish")->alpha, 0);
-  EXPECT_EQ(drawnBetween(d, "wall", "player"),
-            (std::vector<std::string>{"wall", "bounce-wall", "bounce-wall", "bounce-wall-esquina", "player"}));
-  EXPECT_EQ(drawnBetween(d, "livesCounter", "levelLabel"),
-            (std::vector<std::string>{"livesCounter", "switchButton", "levelLabel"}));
-  EXPECT_EQ(shell::game().thisLevel, 12);
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = inTheFrameAnd({{"player", 1140, 675}, {"targetRing", 1140, 675}, {"switchButton", 205, 873}}),
+     .spans = kSpans,
+     .drawn = {{"wall", "bounce-wall", "bounce-wall", "bounce-wall-esquina", "player"},
+               {"livesCounter", "switchButton", "levelLabel"}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           expectCornerBlock(d);
+           EXPECT_EQ(d.object("finish")->alpha, 0);
+         }},
+    // _xDif 2 and _yDif 100: the food, the find button, the ground and the controls move up by the whole
+    // _yDif, and the button 0.02 left; the walls, the morp and the coins stay.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .xDif = 2,
+     .yDif = 100,
+     .places = inTheFrameAnd({{"player", 1140, 575}, {"switchButton", 204.98, 773}}),
+     .spans = kSpans,
+     .alsoExpect =
+         [](LevelDriver& d) {
+           expectCornerBlock(d);
+           EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 800, kTolerance);
+           EXPECT_NEAR(d.object("livesCounter")->contentBounds().yMax, 800, kTolerance);
+         }},
+    // One food's height above the food.
+    {.screen = "BonusRoll",
+     .options = testing_support::withBonusRoll(),
+     .places = {{"bonusLabel", 1140, 585}},
+     .alsoExpect = [](LevelDriver& d) { ASSERT_EQ(d.level().attempt()._ale, 7); }},
+};
 
-// _xDif 2 and _yDif 100: the food, the find button, the ground and the controls move up by the whole _yDif,
-// and the button 0.02 left; the walls, the morp and the coins stay.
-TEST(Level12Layout, SixteenByNineScreen) {
-  LevelDriver d(12, sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  expectPlaces(d, kFramePlaces, kTolerance);
-  const ObjectPlace places[] = {{"player", 1140, 575}, {"switchButton", 204.98, 773}};
-  expectPlaces(d, places, kTolerance);
-  expectSpans(d, kSpans, kTolerance);
-  expectCornerBlock(d);
-  EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 800, kTolerance);
-  EXPECT_NEAR(d.object("livesCounter")->contentBounds().yMax, 800, kTolerance);
-}
+class Level12Layout : public testing::TestWithParam<WorkedLayout> {};
 
-TEST(Level12Layout, BonusLabelOneFoodHeightAboveTheFood) {
-  LevelDriver d(12, testing_support::withBonusRoll());
-  ASSERT_EQ(d.level().attempt()._ale, 7);
-  const ObjectPlace places[] = {{"bonusLabel", 1140, 585}};
-  expectPlaces(d, places, kTolerance);
-}
+TEST_P(Level12Layout, WorkedPositions) { testing_support::expectWorkedLayout(12, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level12Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // One touch of the corner block: the pillar is out at 1.5w after 1000 ms and home after 2000 ms, the ledge
 // out after 1500 ms and home after 3000 ms; the coins stay where they are.
@@ -216,7 +224,7 @@ TEST(Level12Slide, SlideRunsOnThroughALostLifeAndUnderThePauseOverlay) {
   const Flight f = d.fly();
   ASSERT_EQ(f.outcome, Outcome::LifeLost);
   d.waitUntilReady();
-  d.level().pauseButtonPress();
+  testing_support::tapCentre(d, "pauseButton");
   runThrough(d, at + 1000);
   EXPECT_EQ(d.h().rt().scenes().overlayName(), "paused");
   EXPECT_NEAR(pillarX(d), kOut, 1e-6);

@@ -8,68 +8,68 @@
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
 using testing_support::narrowerShorter;
-using testing_support::ObjectPlace;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
-using testing_support::WallSpan;
 using testing_support::wallPoint;
+using testing_support::WorkedLayout;
 using testing_support::xWhereLineCrosses;
 using testing_support::yWhereLineCrosses;
 
 namespace {
 
-TEST(Level13Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(13);
-  const ObjectPlace places[] = {
-      {"targetRing", 712.5, 225},  // at the food's start
-      {"finish", 712.5, 495},     {"coin1", 826.5, 480}, {"coin2", 940.5, 480},
-      {"coin3", 802.5, 495},      {"Arbold", 1026, 562.5},
-  };
-  expectPlaces(d, places, kTolerance);
-  // The start lies closer to the ledge than the food's radius: the food has been pushed onto its top.
-  EXPECT_NEAR(d.foodPlace().x, 712.5, kTolerance);
-  EXPECT_NEAR(d.foodPlace().y, 234 - 27, 0.5);
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = {{"targetRing", 712.5, 225},  // at the food's start
+                {"finish", 712.5, 495},
+                {"coin1", 826.5, 480},
+                {"coin2", 940.5, 480},
+                {"coin3", 802.5, 495},
+                {"Arbold", 1026, 562.5}},
+     .spans = {{"ledge", 427.5, 997.5, 234, 306}},
+     .centres = {{"leftSlope", -156.75, 783}, {"rightSlope", 1581.75, 783}},
+     .drawn = {{"wall", "bounce-wall", "bounce-wall", "bounce-wall", "player"}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           // The start lies closer to the ledge than the food's radius: the food has been pushed onto its top.
+           EXPECT_NEAR(d.foodPlace().x, 712.5, kTolerance);
+           EXPECT_NEAR(d.foodPlace().y, 234 - 27, 0.5);
+           // The slabs' inner faces, to the nearest unit: the bottom is open between x 565 and 860.
+           const engine::Point left[] = {wallPoint(d, "leftSlope", 1, 0), wallPoint(d, "leftSlope", 1, 1)};
+           const engine::Point right[] = {wallPoint(d, "rightSlope", 0, 0), wallPoint(d, "rightSlope", 0, 1)};
+           EXPECT_NEAR(yWhereLineCrosses(left[0], left[1], 0), 335, 0.5);
+           EXPECT_NEAR(xWhereLineCrosses(left[0], left[1], 900), 565, 0.5);
+           EXPECT_NEAR(xWhereLineCrosses(right[0], right[1], 900), 860, 0.5);
+           EXPECT_NEAR(yWhereLineCrosses(right[0], right[1], 1425), 335, 0.5);
+         }},
+    // 1200 by 800: 225 short of the design's width and 100 of its height. All but the right tree move left by
+    // half the shortfall; the walls keep their heights.
+    {.screen = "NarrowerShorter",
+     .options = narrowerShorter(),
+     .xDif = 225,
+     .yDif = 100,
+     .places = {{"player", 600, 125},
+                {"finish", 600, 395},
+                {"coin1", 714, 380},
+                {"coin2", 828, 380},
+                {"coin3", 690, 395},
+                {"Arbold", 1026, 562.5}},
+     .spans = {{"ledge", 315, 885, 234, 306}},
+     .centres = {{"leftSlope", -269.25, 783}, {"rightSlope", 1469.25, 783}}},
+};
 
-  const WallSpan spans[] = {{"ledge", 427.5, 997.5, 234, 306}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "leftSlope", -156.75, 783);
-  expectCentre(d, "rightSlope", 1581.75, 783);
-  // The slabs' inner faces, to the nearest unit: the bottom is open between x 565 and 860.
-  const engine::Point left[] = {wallPoint(d, "leftSlope", 1, 0), wallPoint(d, "leftSlope", 1, 1)};
-  const engine::Point right[] = {wallPoint(d, "rightSlope", 0, 0), wallPoint(d, "rightSlope", 0, 1)};
-  EXPECT_NEAR(yWhereLineCrosses(left[0], left[1], 0), 335, 0.5);
-  EXPECT_NEAR(xWhereLineCrosses(left[0], left[1], 900), 565, 0.5);
-  EXPECT_NEAR(xWhereLineCrosses(right[0], right[1], 900), 860, 0.5);
-  EXPECT_NEAR(yWhereLineCrosses(right[0], right[1], 1425), 335, 0.5);
+class Level13Layout : public testing::TestWithParam<WorkedLayout> {};
 
-  EXPECT_EQ(drawnBetween(d, "wall", "player"),
-            (std::vector<std::string>{"wall", "bounce-wall", "bounce-wall", "bounce-wall", "player"}));
-}
+TEST_P(Level13Layout, WorkedPositions) { testing_support::expectWorkedLayout(13, GetParam()); }
 
-// 1200 by 800: 225 short of the design's width and 100 of its height. All but the right tree move left by
-// half the shortfall; the walls keep their heights.
-TEST(Level13Layout, NarrowerShorterScreen) {
-  LevelDriver d(13, narrowerShorter());
-  ASSERT_TRUE(cropsBy(d, 225, 100));
-  const ObjectPlace places[] = {
-      {"player", 600, 125}, {"finish", 600, 395}, {"coin1", 714, 380}, {"coin2", 828, 380},
-      {"coin3", 690, 395},  {"Arbold", 1026, 562.5},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"ledge", 315, 885, 234, 306}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "leftSlope", -269.25, 783);
-  expectCentre(d, "rightSlope", 1469.25, 783);
-}
+INSTANTIATE_TEST_SUITE_P(Screens, Level13Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // Only where nothing is cropped does the food start close enough to the ledge to touch it.
 TEST(Level13Play, FoodStartingOnTheLedgeCountsABounceThatTheLaunchForgets) {

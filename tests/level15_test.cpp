@@ -9,26 +9,24 @@
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
+#include "tests/support/worked_layout.hpp"
 
+using testing_support::atShow;
 using testing_support::bounceOff;
-using testing_support::cropsBy;
 using testing_support::doorPutBacks;
-using testing_support::drawnBetween;
 using testing_support::Flight;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
 using testing_support::leaveForAScene;
 using testing_support::LevelDriver;
-using testing_support::levelOptions;
-using testing_support::ObjectPlace;
-using testing_support::Outcome;
 using testing_support::periods;
 using testing_support::pullFor;
 using testing_support::PullGrid;
 using testing_support::sixteenByNine;
-using testing_support::WallSpan;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::withLives;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -36,62 +34,54 @@ namespace {
 constexpr double kUnits = 1e-3;
 
 // At show "will", before the doors have moved.
-LevelDriver atShow(HarnessOptions options = levelOptions()) { return LevelDriver(15, std::move(options), 0); }
+const WorkedLayout kLayouts[] = {
+    // The centre line is x 712.5; coin1 stands a coin's height (45) above the morp.
+    {.screen = "Design",
+     .settleFrames = 0,
+     .places = {{"player", 819.375, 675},
+                {"finish", 712.5, 198},
+                {"coin1", 944.375, 153},
+                {"coin2", 862.125, 508.5},
+                {"coin3", 944.375, 213},
+                {"targetRing", 819.375, 675}},
+     .spans = testing_support::closedDoorsAnd({{"centerBlock1", 641.25, 783.75, 234, 306},
+                                               {"centerBlock2", 641.25, 783.75, 306, 378},
+                                               {"centerBlock3", 641.25, 783.75, 337.5, 490.5}}),
+     .centres = {{"leftSlope", -139.65, 237.6}, {"rightSlope", 1564.65, 237.6}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           EXPECT_EQ(d.level().wall("leftSlope")->rotation, 25);
+           EXPECT_EQ(d.level().wall("rightSlope")->rotation, -25);
+           EXPECT_NEAR(d.level().wall("leftSlope")->height(), 1080, kTolerance);
+         }},
+    // _xDif 2 and _yDif 100: the centre line, the food and the coins move left by 1; the morp, the food and
+    // the coins by the morp rise by 100; the doors, the column and coin2 keep their heights.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .settleFrames = 0,
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 818.375, 575},
+                {"finish", 711.5, 98},
+                {"coin1", 943.375, 53},
+                {"coin2", 861.125, 508.5},
+                {"coin3", 943.375, 113}},
+     .spans = {{"leftDoor1", 569, 711.5, 270, 342},
+               {"rightDoor3", 711.5, 854, 414, 486},
+               {"centerBlock1", 640.25, 782.75, 234, 306}},
+     .centres = {{"leftSlope", -140.65, 237.6}, {"rightSlope", 1563.65, 237.6}}},
+    // The morp under the doors and the column; the food over the ground, under the controls.
+    {.screen = "DrawingOrder",
+     .settleFrames = 0,
+     .drawn = {testing_support::underTheDoorLevelsWalls({"finish"}, "targetRing"),
+               {"coin3", "ground", "player", "pauseButton"}}},
+};
 
-TEST(Level15Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d = atShow();
-  // The centre line is x 712.5; coin1 stands a coin's height (45) above the morp.
-  const ObjectPlace places[] = {
-      {"player", 819.375, 675}, {"finish", 712.5, 198}, {"coin1", 944.375, 153},
-      {"coin2", 862.125, 508.5}, {"coin3", 944.375, 213}, {"targetRing", 819.375, 675},
-  };
-  expectPlaces(d, places, kTolerance);
-  // Every row closed: one block 0.2w wide, split at the centre line.
-  const WallSpan spans[] = {
-      {"leftDoor1", 570, 712.5, 270, 342},      {"rightDoor1", 712.5, 855, 270, 342},
-      {"leftDoor2", 570, 712.5, 342, 414},      {"rightDoor2", 712.5, 855, 342, 414},
-      {"leftDoor3", 570, 712.5, 414, 486},      {"rightDoor3", 712.5, 855, 414, 486},
-      {"centerBlock1", 641.25, 783.75, 234, 306}, {"centerBlock2", 641.25, 783.75, 306, 378},
-      {"centerBlock3", 641.25, 783.75, 337.5, 490.5},
-  };
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "leftSlope", -139.65, 237.6);
-  expectCentre(d, "rightSlope", 1564.65, 237.6);
-  EXPECT_EQ(d.level().wall("leftSlope")->rotation, 25);
-  EXPECT_EQ(d.level().wall("rightSlope")->rotation, -25);
-  EXPECT_NEAR(d.level().wall("leftSlope")->height(), 1080, kTolerance);
-  EXPECT_EQ(shell::game().thisLevel, 15);
-}
+class Level15Layout : public testing::TestWithParam<WorkedLayout> {};
 
-// _xDif 2 and _yDif 100: the centre line, the food and the coins move left by 1; the morp, the food and the
-// coins by the morp rise by 100; the doors, the column and coin2 keep their heights.
-TEST(Level15Layout, SixteenByNineScreen) {
-  LevelDriver d = atShow(sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 818.375, 575}, {"finish", 711.5, 98}, {"coin1", 943.375, 53},
-      {"coin2", 861.125, 508.5}, {"coin3", 943.375, 113},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {
-      {"leftDoor1", 569, 711.5, 270, 342},     {"rightDoor3", 711.5, 854, 414, 486},
-      {"centerBlock1", 640.25, 782.75, 234, 306},
-  };
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "leftSlope", -140.65, 237.6);
-  expectCentre(d, "rightSlope", 1563.65, 237.6);
-}
+TEST_P(Level15Layout, WorkedPositions) { testing_support::expectWorkedLayout(15, GetParam()); }
 
-// The morp under the doors and the column; the food over the ground, under the controls.
-TEST(Level15Layout, DrawingOrder) {
-  LevelDriver d = atShow();
-  std::vector<std::string> walls{"finish", "wall"};
-  walls.insert(walls.end(), 11, "bounce-wall");
-  walls.push_back("targetRing");
-  EXPECT_EQ(drawnBetween(d, "finish", "targetRing"), walls);
-  EXPECT_EQ(drawnBetween(d, "coin3", "pauseButton"),
-            (std::vector<std::string>{"coin3", "ground", "player", "pauseButton"}));
-}
+INSTANTIATE_TEST_SUITE_P(Screens, Level15Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 struct RowCase {
   int row;
@@ -103,7 +93,7 @@ struct RowCase {
 // each cycle lasts the frames that cover the travel, rounded up.
 TEST(Level15Doors, EachRowIsPutBackOnItsOwnCycle) {
   const RowCase rows[] = {{1, 1000, 30}, {2, 8000 / 7.0, 35}, {3, 9000 / 7.0, 39}};
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(15);
   const auto putBacks = doorPutBacks(d, 200);
   EXPECT_TRUE(putBacks.bothDoorsEveryTime);
   for (const RowCase& c : rows) {
@@ -120,7 +110,7 @@ TEST(Level15Doors, EachRowIsPutBackOnItsOwnCycle) {
 }
 
 TEST(Level15Doors, DoorsSlideApartAtAFixedSpeedAndArePutBackOnTheCentreLine) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(15);
   auto* left = d.level().wall("leftDoor2").get();
   auto* right = d.level().wall("rightDoor2").get();
   const double step = 0.35 * 1425 / 30;
@@ -141,21 +131,22 @@ TEST(Level15Doors, RowsCycleOnThroughALostLifeAndThePauseOverlay) {
   LevelDriver d(15, withLives(3), 0);
   d.runFrames(18);
   const int lives = shell::game().lives;
-  const auto putBacks = doorPutBacks(d, 240, [&](int frame) {
-    if (frame == 1) d.shoot({0, 0});  // dropped straight onto the floor
-    if (frame == 80) d.level().pauseButtonPress();
-    if (frame == 160) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped straight onto the floor.
+  const auto putBacks = doorPutBacks(d, 240, throughALostLifeAndThePause(d, {1, 80, 160}));
   EXPECT_EQ(shell::game().lives, lives - 1);
   const int perCycle[] = {30, 35, 39};
-  for (int row = 0; row < 3; ++row)
+  for (int row = 0; row < 3; ++row) {
     for (int period : periods(putBacks.frames[row])) EXPECT_EQ(period, perCycle[row]) << "row " << row + 1;
+    // To the end of the run.
+    ASSERT_FALSE(putBacks.frames[row].empty()) << "row " << row + 1;
+    EXPECT_GT(putBacks.frames[row].back(), 240 - perCycle[row]) << "row " << row + 1;
+  }
 }
 
 // Once the level is hidden its clean-up ends the put-backs: the doors slide on outwards until the level is
 // removed (here by nothing).
 TEST(Level15Doors, NoRowIsPutBackOnceTheLevelIsHidden) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(15);
   d.runFrames(20);
   const engine::Handle<engine::Rect> door = d.level().wall("leftDoor1");
   leaveForAScene(d);

@@ -10,27 +10,25 @@
 #include "tests/support/launch_search.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
+#include "tests/support/worked_layout.hpp"
 
+using testing_support::atShow;
 using testing_support::bounceOff;
 using testing_support::carouselTurns;
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::Flight;
-using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
-using testing_support::levelOptions;
-using testing_support::ObjectPlace;
 using testing_support::Outcome;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::touchCreature;
 using testing_support::Turn;
 using testing_support::turnPeriods;
-using testing_support::WallSpan;
 using testing_support::withBonusRoll;
 using testing_support::withLives;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -40,70 +38,74 @@ constexpr double kUnits = 1e-3;
 // a hair short of the edge after the 42nd step, so the turn ends on the 43rd frame.
 constexpr int kTurnFrames = 43;
 
-LevelDriver atShow(HarnessOptions options = levelOptions()) { return LevelDriver(16, std::move(options), 0); }
-
 engine::Sprite* sprite(LevelDriver& d, const std::string& name) { return dynamic_cast<engine::Sprite*>(d.object(name)); }
 
-TEST(Level16Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d = atShow();
-  // The decoys wait behind the block, where every turn after the morp's first starts.
-  const ObjectPlace places[] = {
-      {"player", 1140, 450},  {"finish", 498.75, 450}, {"buzzer1", 498.75, 450}, {"buzzer2", 498.75, 450},
-      {"coin1", 1040, 400},   {"coin2", 548.75, 350},  {"coin3", 453.75, 400},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"block", 427.5, 712.5, 360, 540}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "upperSlab", 855, -270);
-  expectCentre(d, "lowerSlab", 855, 1170);
-  EXPECT_EQ(d.level().wall("upperSlab")->rotation, -75);
-  EXPECT_EQ(d.level().wall("lowerSlab")->rotation, 75);
-  // The decoys at their sheet's own frame size, by the interface scale; the morp at 0.1h.
-  for (const char* decoy : {"buzzer1", "buzzer2"}) {
-    const auto b = d.object(decoy)->contentBounds();
-    EXPECT_NEAR(b.xMax - b.xMin, 90 * 1.4, kTolerance) << decoy;
-    EXPECT_NEAR(b.yMax - b.yMin, 90 * 1.4, kTolerance) << decoy;
-  }
-  EXPECT_EQ(shell::game().thisLevel, 16);
-}
+const WorkedLayout kLayouts[] = {
+    // The decoys wait behind the block, where every turn after the morp's first starts.
+    {.screen = "Design",
+     .settleFrames = 0,
+     .places = {{"player", 1140, 450},
+                {"finish", 498.75, 450},
+                {"buzzer1", 498.75, 450},
+                {"buzzer2", 498.75, 450},
+                {"coin1", 1040, 400},
+                {"coin2", 548.75, 350},
+                {"coin3", 453.75, 400}},
+     .spans = {{"block", 427.5, 712.5, 360, 540}},
+     .centres = {{"upperSlab", 855, -270}, {"lowerSlab", 855, 1170}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           EXPECT_EQ(d.level().wall("upperSlab")->rotation, -75);
+           EXPECT_EQ(d.level().wall("lowerSlab")->rotation, 75);
+           // The decoys at their sheet's own frame size, by the interface scale; the morp at 0.1h.
+           for (const char* decoy : {"buzzer1", "buzzer2"}) {
+             const auto b = d.object(decoy)->contentBounds();
+             EXPECT_NEAR(b.xMax - b.xMin, 90 * 1.4, kTolerance) << decoy;
+             EXPECT_NEAR(b.yMax - b.yMin, 90 * 1.4, kTolerance) << decoy;
+           }
+         }},
+    // _xDif 2 and _yDif 100: the morp's first start and the coins by it move left by _xDif and up by _yDif,
+    // the food by half of _xDif; the decoys, the block and the slabs stay.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .settleFrames = 0,
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 1139, 350},
+                {"finish", 496.75, 350},
+                {"buzzer1", 498.75, 450},
+                {"buzzer2", 498.75, 450},
+                {"coin1", 1039, 300},
+                {"coin2", 546.75, 250},
+                {"coin3", 451.75, 300}},
+     .spans = {{"block", 427.5, 712.5, 360, 540}},
+     .centres = {{"upperSlab", 855, -270}}},
+    // The riders under the slabs and the block; the coins over them.
+    {.screen = "DrawingOrder",
+     .settleFrames = 0,
+     .drawn = {{"finish", "buzzer1", "buzzer2", "wall", "bounce-wall", "bounce-wall", "bounce-wall", "player",
+                "targetRing", "coin1", "coin2", "coin3"}}},
+    {.screen = "BonusRoll",
+     .options = withBonusRoll(),
+     .alsoExpect =
+         [](LevelDriver& d) {
+           const auto b = testing_support::bonusLabelBounds(d);
+           // Its right edge on the food's centre line, a food's height below the food.
+           EXPECT_NEAR(b.xMax, 1140, kTolerance);
+           EXPECT_NEAR((b.yMin + b.yMax) / 2, 540, kTolerance);
+         }},
+};
 
-// _xDif 2 and _yDif 100: the morp's first start and the coins by it move left by _xDif and up by _yDif, the
-// food by half of _xDif; the decoys, the block and the slabs stay.
-TEST(Level16Layout, SixteenByNineScreen) {
-  LevelDriver d = atShow(sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 1139, 350},  {"finish", 496.75, 350}, {"buzzer1", 498.75, 450}, {"buzzer2", 498.75, 450},
-      {"coin1", 1039, 300},   {"coin2", 546.75, 250},  {"coin3", 451.75, 300},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"block", 427.5, 712.5, 360, 540}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "upperSlab", 855, -270);
-}
+class Level16Layout : public testing::TestWithParam<WorkedLayout> {};
 
-// The riders under the slabs and the block; the coins over them.
-TEST(Level16Layout, DrawingOrder) {
-  LevelDriver d = atShow();
-  EXPECT_EQ(drawnBetween(d, "finish", "coin3"),
-            (std::vector<std::string>{"finish", "buzzer1", "buzzer2", "wall", "bounce-wall", "bounce-wall",
-                                      "bounce-wall", "player", "targetRing", "coin1", "coin2", "coin3"}));
-}
+TEST_P(Level16Layout, WorkedPositions) { testing_support::expectWorkedLayout(16, GetParam()); }
 
-TEST(Level16Layout, BonusLabel) {
-  LevelDriver bonus(16, withBonusRoll());
-  auto* label = bonus.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  const auto b = label->contentBounds();
-  // Its right edge on the food's centre line, a food's height below the food.
-  EXPECT_NEAR(b.xMax, 1140, kTolerance);
-  EXPECT_NEAR((b.yMin + b.yMax) / 2, 540, kTolerance);
-}
+INSTANTIATE_TEST_SUITE_P(Screens, Level16Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // The morp first, then the decoys from behind the block, each a turn of 1.4 s that ends on the first frame
 // at or past the left edge; the ring comes round every 4.2 s.
 TEST(Level16Carousel, RidersTakeTurnsInRingOrder) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(16);
   auto* square = d.object("buzzer1");
   std::vector<double> squareXs;
   const auto turns = carouselTurns(d, 4 * kTurnFrames + 2, [&](int frame) {
@@ -120,7 +122,7 @@ TEST(Level16Carousel, RidersTakeTurnsInRingOrder) {
 }
 
 TEST(Level16Carousel, ARiderThatHasPassedTheEdgeParksAboveTheFrame) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(16);
   ASSERT_EQ(carouselTurns(d, kTurnFrames + 1).size(), 1u);
   auto* morp = d.object("finish");
   EXPECT_NEAR(morp->y, -900, kUnits);
@@ -137,11 +139,8 @@ TEST(Level16Carousel, RunsOnThroughALostLifeAndUnderThePauseOverlay) {
   LevelDriver d(16, withLives(3), 0);
   d.runFrames(18);
   const int lives = shell::game().lives;
-  const auto turns = carouselTurns(d, 360, [&](int frame) {
-    if (frame == 1) d.shoot({0, 0});  // dropped through the funnel onto the floor
-    if (frame == 100) d.level().pauseButtonPress();
-    if (frame == 200) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped through the funnel onto the floor.
+  const auto turns = carouselTurns(d, 360, throughALostLifeAndThePause(d, {1, 100, 200}));
   EXPECT_EQ(shell::game().lives, lives - 1);
   ASSERT_GE(turns.size(), 7u);
   for (int period : turnPeriods(turns)) EXPECT_EQ(period, kTurnFrames);
@@ -150,7 +149,7 @@ TEST(Level16Carousel, RunsOnThroughALostLifeAndUnderThePauseOverlay) {
 // The morp rides on while it eats: it parks and the first decoy comes out, and the win follows 3000 ms
 // after the contact all the same.
 TEST(Level16Carousel, TheFedMorpRidesOnAndTheWinStillFollows) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(16);
   d.runFrames(30);
   d.shoot(pullFor(90, 30));
   touchCreature(d, "finish");

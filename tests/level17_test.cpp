@@ -17,71 +17,74 @@
 #include "tests/support/rolls.hpp"
 #include "tests/support/shots.hpp"
 #include "tests/support/timed_shots.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::Flight;
 using testing_support::Harness;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
+using testing_support::kStraightDown;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
-using testing_support::ObjectPlace;
 using testing_support::Outcome;
-using testing_support::pullFor;
 using testing_support::replayPinnedShot;
 using testing_support::seedRolling;
 using testing_support::sixteenByNine;
-using testing_support::WallSpan;
+using testing_support::withSeed;
+using testing_support::WorkedLayout;
 
 namespace {
 
 constexpr double kH = 900;
 // The wall's top falls 2h in 7500 ms.
 constexpr double kRisePerMs = 2 * kH / 7500;
-const testing_support::Pull kStraightDown = pullFor(-90, 150);
-
-HarnessOptions withSeed(std::uint64_t seed, HarnessOptions o = levelOptions()) {
-  o.seed = seed;
-  return o;
-}
 
 engine::DisplayObject* bounceWall(LevelDriver& d) { return d.level().wall("bounceWall").get(); }
 
-TEST(Level17Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(17, withSeed(seedRolling({true})));
-  const ObjectPlace places[] = {
-      {"player", 285, 585},       {"targetRing", 285, 585}, {"finish", 1145.7, 720}, {"coin1", 452.25, 135},
-      {"coin2", 912.25, 135},     {"coin3", 1131.45, 630},  {"bonusLabel", 285, 495},
-  };
-  expectPlaces(d, places, testing_support::kWorkedTolerance);
-  // Risen for 600 ms since the entry, 2h high.
-  const double top = kH - 600 * kRisePerMs;
-  const WallSpan spans[] = {{"bounceWall", 527.25, 812.25, top, top + 2 * kH}};
-  expectSpans(d, spans, kTolerance);
-  EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 900, kTolerance);
-  EXPECT_EQ(d.object("finish")->alpha, 1) << "shown from the start";
-  // The coins are made in the order coin1, coin3, coin2.
-  EXPECT_EQ(drawnBetween(d, "finish", "ground"),
-            (std::vector<std::string>{"finish", "wall", "bounce-wall", "player", "targetRing", "coin1", "coin3",
-                                      "coin2", "ground"}));
-}
+// Risen for 600 ms since the entry, 2h high.
+constexpr double kTopAtTheCheck = kH - 600 * kRisePerMs;
 
-// A 16:9 phone's window, 1423 by 800: the frame crops 2 across and 100 down.
-TEST(Level17Layout, SixteenByNineScreen) {
-  LevelDriver d(17, withSeed(seedRolling({true}), sixteenByNine()));
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 284, 485},   {"finish", 1143.7, 620}, {"coin1", 451.25, 135},
-      {"coin2", 911.25, 135}, {"coin3", 1129.45, 530}, {"bonusLabel", 284, 395},
-  };
-  expectPlaces(d, places, testing_support::kWorkedTolerance);
-  const double top = kH - 600 * kRisePerMs;
-  const WallSpan spans[] = {{"bounceWall", 526.25, 811.25, top, top + 2 * kH}};
-  expectSpans(d, spans, kTolerance);
-  EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 800, kTolerance);
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .options = withSeed(seedRolling({true})),
+     .places = {{"player", 285, 585},
+                {"targetRing", 285, 585},
+                {"finish", 1145.7, 720},
+                {"coin1", 452.25, 135},
+                {"coin2", 912.25, 135},
+                {"coin3", 1131.45, 630},
+                {"bonusLabel", 285, 495}},
+     .placeTolerance = testing_support::kWorkedTolerance,
+     .spans = {{"bounceWall", 527.25, 812.25, kTopAtTheCheck, kTopAtTheCheck + 2 * kH}},
+     // The coins are made in the order coin1, coin3, coin2.
+     .drawn = {{"finish", "wall", "bounce-wall", "player", "targetRing", "coin1", "coin3", "coin2", "ground"}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 900, kTolerance);
+           EXPECT_EQ(d.object("finish")->alpha, 1) << "shown from the start";
+         }},
+    // A 16:9 phone's window, 1423 by 800: the frame crops 2 across and 100 down.
+    {.screen = "SixteenByNine",
+     .options = withSeed(seedRolling({true}), sixteenByNine()),
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 284, 485},
+                {"finish", 1143.7, 620},
+                {"coin1", 451.25, 135},
+                {"coin2", 911.25, 135},
+                {"coin3", 1129.45, 530},
+                {"bonusLabel", 284, 395}},
+     .placeTolerance = testing_support::kWorkedTolerance,
+     .spans = {{"bounceWall", 526.25, 811.25, kTopAtTheCheck, kTopAtTheCheck + 2 * kH}},
+     .alsoExpect = [](LevelDriver& d) { EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 800, kTolerance); }},
+};
+
+class Level17Layout : public testing::TestWithParam<WorkedLayout> {};
+
+TEST_P(Level17Layout, WorkedPositions) { testing_support::expectWorkedLayout(17, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level17Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // ---------------------------------------------------------------------------------------------------------
 

@@ -8,27 +8,25 @@
 #include "tests/support/launch_search.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
+#include "tests/support/worked_layout.hpp"
 
+using testing_support::atShow;
 using testing_support::carouselTurns;
-using testing_support::cropsBy;
 using testing_support::doorPutBacks;
-using testing_support::drawnBetween;
 using testing_support::Flight;
-using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
-using testing_support::levelOptions;
-using testing_support::ObjectPlace;
 using testing_support::Outcome;
 using testing_support::periods;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::Turn;
 using testing_support::turnPeriods;
-using testing_support::WallSpan;
 using testing_support::withBonusRoll;
 using testing_support::withLives;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -38,65 +36,56 @@ constexpr double kUnits = 1e-3;
 constexpr int kTurnFrames = 31;
 constexpr double kRise = 0.28 * 1425 / 30;
 
-LevelDriver atShow(HarnessOptions options = levelOptions()) { return LevelDriver(18, std::move(options), 0); }
+const WorkedLayout kLayouts[] = {
+    // The centre line is x 712.5; every rider starts behind the column.
+    {.screen = "Design",
+     .settleFrames = 0,
+     .places = {{"player", 783.75, 675},
+                {"finish", 712.5, 360},
+                {"buzzer1", 712.5, 360},
+                {"buzzer2", 712.5, 360},
+                {"coin1", 855, 171},
+                {"coin2", 858.75, 508.5},
+                {"coin3", 808.75, 171}},
+     .spans = testing_support::closedDoorsAnd({{"centerBlock1", 641.25, 783.75, 247.5, 400.5},
+                                               {"centerBlock2", 641.25, 783.75, 306, 378},
+                                               {"centerBlock3", 641.25, 783.75, 337.5, 490.5}}),
+     .centres = {{"leftSlope", -139.65, 237.6}, {"rightSlope", 1564.65, 237.6}},
+     .alsoExpect = [](LevelDriver& d) { EXPECT_NEAR(d.level().wall("leftSlope")->height(), 1260, kTolerance); }},
+    // _xDif 2 and _yDif 100: the centre line, the riders, the food and the coins move left by 1; the morp's
+    // first start and the food rise by 100; the decoys, the doors, the column and the coins keep their heights.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .settleFrames = 0,
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 782.75, 575},
+                {"finish", 711.5, 260},
+                {"buzzer1", 711.5, 360},
+                {"buzzer2", 711.5, 360},
+                {"coin1", 854, 171},
+                {"coin2", 857.75, 508.5},
+                {"coin3", 807.75, 171}},
+     .spans = {{"leftDoor1", 569, 711.5, 270, 342}, {"centerBlock1", 640.25, 782.75, 247.5, 400.5}},
+     .centres = {{"leftSlope", -140.65, 237.6}}},
+    // The riders under the doors, the column and the slopes; the food in its usual layer, under the ground.
+    {.screen = "DrawingOrder",
+     .settleFrames = 0,
+     .drawn = {testing_support::underTheDoorLevelsWalls({"finish", "buzzer1", "buzzer2"}, "player"),
+               {"coin3", "ground", "pauseButton"}}},
+    {.screen = "BonusRoll", .options = withBonusRoll(), .places = {{"bonusLabel", 783.75, 765}}},
+};
 
-TEST(Level18Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d = atShow();
-  // The centre line is x 712.5; every rider starts behind the column.
-  const ObjectPlace places[] = {
-      {"player", 783.75, 675}, {"finish", 712.5, 360}, {"buzzer1", 712.5, 360}, {"buzzer2", 712.5, 360},
-      {"coin1", 855, 171},     {"coin2", 858.75, 508.5}, {"coin3", 808.75, 171},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {
-      {"leftDoor1", 570, 712.5, 270, 342},       {"rightDoor1", 712.5, 855, 270, 342},
-      {"leftDoor2", 570, 712.5, 342, 414},       {"rightDoor2", 712.5, 855, 342, 414},
-      {"leftDoor3", 570, 712.5, 414, 486},       {"rightDoor3", 712.5, 855, 414, 486},
-      {"centerBlock1", 641.25, 783.75, 247.5, 400.5}, {"centerBlock2", 641.25, 783.75, 306, 378},
-      {"centerBlock3", 641.25, 783.75, 337.5, 490.5},
-  };
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "leftSlope", -139.65, 237.6);
-  expectCentre(d, "rightSlope", 1564.65, 237.6);
-  EXPECT_NEAR(d.level().wall("leftSlope")->height(), 1260, kTolerance);
-  EXPECT_EQ(shell::game().thisLevel, 18);
-}
+class Level18Layout : public testing::TestWithParam<WorkedLayout> {};
 
-// _xDif 2 and _yDif 100: the centre line, the riders, the food and the coins move left by 1; the morp's
-// first start and the food rise by 100; the decoys, the doors, the column and the coins keep their heights.
-TEST(Level18Layout, SixteenByNineScreen) {
-  LevelDriver d = atShow(sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 782.75, 575}, {"finish", 711.5, 260}, {"buzzer1", 711.5, 360}, {"buzzer2", 711.5, 360},
-      {"coin1", 854, 171},     {"coin2", 857.75, 508.5}, {"coin3", 807.75, 171},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"leftDoor1", 569, 711.5, 270, 342}, {"centerBlock1", 640.25, 782.75, 247.5, 400.5}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "leftSlope", -140.65, 237.6);
-}
+TEST_P(Level18Layout, WorkedPositions) { testing_support::expectWorkedLayout(18, GetParam()); }
 
-// The riders under the doors, the column and the slopes; the food in its usual layer, under the ground.
-TEST(Level18Layout, DrawingOrder) {
-  LevelDriver d = atShow();
-  std::vector<std::string> names{"finish", "buzzer1", "buzzer2", "wall"};
-  names.insert(names.end(), 11, "bounce-wall");
-  names.push_back("player");
-  EXPECT_EQ(drawnBetween(d, "finish", "player"), names);
-  EXPECT_EQ(drawnBetween(d, "coin3", "pauseButton"), (std::vector<std::string>{"coin3", "ground", "pauseButton"}));
-}
-
-TEST(Level18Layout, BonusLabel) {
-  LevelDriver d(18, withBonusRoll());
-  const ObjectPlace places[] = {{"bonusLabel", 783.75, 765}};
-  expectPlaces(d, places, kTolerance);
-}
+INSTANTIATE_TEST_SUITE_P(Screens, Level18Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // Straight up the centre line, one rider at a time: the morp's first turn from show, then every turn 31
 // frames (about 1.03 s) and the ring every 93 (about 3.08 s).
 TEST(Level18Carousel, RidersRiseInTurnsInRingOrder) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(18);
   const auto turns = carouselTurns(d, 4 * kTurnFrames + 2);
   // The first turn's last frame is the 32nd: it starts before the first step.
   EXPECT_EQ(turns, (std::vector<Turn>{{kTurnFrames + 1, 1}, {2 * kTurnFrames + 1, 2}, {3 * kTurnFrames + 1, 0},
@@ -109,7 +98,7 @@ TEST(Level18Carousel, RidersRiseInTurnsInRingOrder) {
 
 // The first turn is shorter on a lower screen: it starts _yDif higher; later ones start at 0.4h.
 TEST(Level18Carousel, TheMorpsFirstTurnStartsHigherOnALowerScreen) {
-  LevelDriver d = atShow(sixteenByNine());
+  LevelDriver d = atShow(18, sixteenByNine());
   const auto turns = carouselTurns(d, 2 * kTurnFrames);
   ASSERT_EQ(turns.size(), 2u);
   // 310 units up to -50: 23.3 frames' rise.
@@ -119,7 +108,7 @@ TEST(Level18Carousel, TheMorpsFirstTurnStartsHigherOnALowerScreen) {
 
 // A rider is stopped where it passes 50 above the top: no parking move.
 TEST(Level18Carousel, ARiderStopsJustAboveTheTop) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(18);
   carouselTurns(d, 2 * kTurnFrames + 1);
   for (const char* rider : {"finish", "buzzer1"}) {
     auto* r = d.object(rider);
@@ -133,21 +122,21 @@ TEST(Level18Carousel, ARiderStopsJustAboveTheTop) {
 // Nothing stops the doors or the ring: not a lost life, not the pause overlay.
 TEST(Level18Movers, DoorsAndRidersRunOnThroughALostLifeAndUnderThePauseOverlay) {
   const int framesPerCycle[] = {30, 35, 39};
-  const std::vector<Turn> none;
   LevelDriver d(18, withLives(3), 0);
   d.runFrames(18);
   const int lives = shell::game().lives;
-  std::vector<Turn> turns;
-  const auto putBacks = doorPutBacks(d, 300, [&](int frame) {
-    if (frame == 1) d.shoot({0, 0});  // dropped straight onto the floor
-    if (frame == 100) d.level().pauseButtonPress();
-    if (frame == 200) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped straight onto the floor.
+  const auto putBacks = doorPutBacks(d, 300, throughALostLifeAndThePause(d, {1, 100, 200}));
   EXPECT_EQ(shell::game().lives, lives - 1);
-  for (int row = 0; row < 3; ++row)
+  for (int row = 0; row < 3; ++row) {
     for (int period : periods(putBacks.frames[row])) EXPECT_EQ(period, framesPerCycle[row]) << "row " << row + 1;
+    // To the end of the run.
+    ASSERT_FALSE(putBacks.frames[row].empty()) << "row " << row + 1;
+    EXPECT_GT(putBacks.frames[row].back(), 300 - framesPerCycle[row]) << "row " << row + 1;
+  }
   // The riders kept to the same ring: the morp is back at its third turn's place.
   const auto later = carouselTurns(d, 3 * kTurnFrames);
+  EXPECT_EQ(later.size(), 3u);
   for (int period : turnPeriods(later)) EXPECT_EQ(period, kTurnFrames);
 }
 

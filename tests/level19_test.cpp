@@ -9,22 +9,21 @@
 #include "tests/support/launch_search.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_levels.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
-using testing_support::HarnessOptions;
+using testing_support::atShow;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
 using testing_support::leaveForAScene;
 using testing_support::LevelDriver;
-using testing_support::levelOptions;
-using testing_support::ObjectPlace;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
+using testing_support::throughALostLifeAndThePause;
 using testing_support::touchCreature;
 using testing_support::wallPoint;
 using testing_support::withBonusRoll;
 using testing_support::withLives;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -33,8 +32,6 @@ constexpr double kWaitingX = -0.1 * 1425;
 // A fade of the morp's first turn, of every later turn, and of the restart after a decoy hit, in frames.
 constexpr int kFirstTurn = 45, kTurn = 75, kFreeze = 90, kRestart = 45;
 const char* const kCreatures[] = {"finish", "buzzer1", "buzzer2"};
-
-LevelDriver atShow(HarnessOptions options = levelOptions()) { return LevelDriver(19, std::move(options), 0); }
 
 // Which creature stands at the spot: 0 the morp, 1 buzzer1, 2 buzzer2; -1 none or more than one.
 int atTheSpot(LevelDriver& d) {
@@ -77,55 +74,60 @@ std::vector<int> framesOf(const std::vector<Swap>& s) {
   return frames;
 }
 
-TEST(Level19Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d = atShow();
-  const ObjectPlace places[] = {
-      {"player", 427.5, 675},   {"finish", 1168.5, 540},  {"buzzer1", -142.5, 540}, {"buzzer2", -142.5, 540},
-      {"coin1", 570, 135},      {"coin2", 249.375, 430}, {"coin3", 1123.5, 490},
-  };
-  expectPlaces(d, places, kTolerance);
-  const testing_support::WallSpan spans[] = {{"leftWall", 0, 72, 0, 900}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "diagonalWall", 855, 630);
-  EXPECT_EQ(d.level().wall("diagonalWall")->rotation, -45);
-  // Its upper end above and right of the food, its lower end below the floor line.
-  const engine::Point upper = wallPoint(d, "diagonalWall", 0.5, 0), lower = wallPoint(d, "diagonalWall", 0.5, 1);
-  EXPECT_NEAR(upper.x, 505, 0.5);
-  EXPECT_NEAR(upper.y, 280, 0.5);
-  EXPECT_NEAR(lower.x, 1205, 0.5);
-  EXPECT_NEAR(lower.y, 980, 0.5);
-  EXPECT_EQ(shell::game().thisLevel, 19);
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .settleFrames = 0,
+     .places = {{"player", 427.5, 675},
+                {"finish", 1168.5, 540},
+                {"buzzer1", -142.5, 540},
+                {"buzzer2", -142.5, 540},
+                {"coin1", 570, 135},
+                {"coin2", 249.375, 430},
+                {"coin3", 1123.5, 490}},
+     .spans = {{"leftWall", 0, 72, 0, 900}},
+     .centres = {{"diagonalWall", 855, 630}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           EXPECT_EQ(d.level().wall("diagonalWall")->rotation, -45);
+           // Its upper end above and right of the food, its lower end below the floor line.
+           const engine::Point upper = wallPoint(d, "diagonalWall", 0.5, 0),
+                               lower = wallPoint(d, "diagonalWall", 0.5, 1);
+           EXPECT_NEAR(upper.x, 505, 0.5);
+           EXPECT_NEAR(upper.y, 280, 0.5);
+           EXPECT_NEAR(lower.x, 1205, 0.5);
+           EXPECT_NEAR(lower.y, 980, 0.5);
+         }},
+    // _xDif 2 and _yDif 100: the spot and coin3 move left by _xDif; the spot, the waiting place, the food and
+    // coin3 rise by _yDif; the walls, coin1 and coin2 stay, and so do the waiting place's and the food's x.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .settleFrames = 0,
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 427.5, 575},
+                {"finish", 1166.5, 440},
+                {"buzzer1", -142.5, 440},
+                {"buzzer2", -142.5, 440},
+                {"coin1", 570, 135},
+                {"coin2", 249.375, 430},
+                {"coin3", 1121.5, 390}},
+     .centres = {{"diagonalWall", 855, 630}}},
+    {.screen = "DrawingOrder",
+     .settleFrames = 0,
+     .drawn = {{"finish", "buzzer1", "buzzer2", "wall", "bounce-wall", "bounce-wall", "player"}}},
+    {.screen = "BonusRoll", .options = withBonusRoll(), .places = {{"bonusLabel", 427.5, 765}}},
+};
 
-// _xDif 2 and _yDif 100: the spot and coin3 move left by _xDif; the spot, the waiting place, the food and
-// coin3 rise by _yDif; the walls, coin1 and coin2 stay, and so do the waiting place's and the food's x.
-TEST(Level19Layout, SixteenByNineScreen) {
-  LevelDriver d = atShow(sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 427.5, 575},   {"finish", 1166.5, 440},  {"buzzer1", -142.5, 440}, {"buzzer2", -142.5, 440},
-      {"coin1", 570, 135},      {"coin2", 249.375, 430}, {"coin3", 1121.5, 390},
-  };
-  expectPlaces(d, places, kTolerance);
-  expectCentre(d, "diagonalWall", 855, 630);
-}
+class Level19Layout : public testing::TestWithParam<WorkedLayout> {};
 
-TEST(Level19Layout, DrawingOrderAndTheBonusLabel) {
-  LevelDriver d = atShow();
-  EXPECT_EQ(drawnBetween(d, "finish", "player"),
-            (std::vector<std::string>{"finish", "buzzer1", "buzzer2", "wall", "bounce-wall", "bounce-wall", "player"}));
-}
+TEST_P(Level19Layout, WorkedPositions) { testing_support::expectWorkedLayout(19, GetParam()); }
 
-TEST(Level19Layout, BonusLabel) {
-  LevelDriver d(19, withBonusRoll());
-  const ObjectPlace places[] = {{"bonusLabel", 427.5, 765}};
-  expectPlaces(d, places, kTolerance);
-}
+INSTANTIATE_TEST_SUITE_P(Screens, Level19Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // The spot changes hands 1.5 s, 4.0 s and 6.5 s after show and every 2.5 s after that, in the order morp,
 // buzzer1, buzzer2; each comes fully seen, and the one that leaves is seen again where it waits.
 TEST(Level19SwapCycle, TheSpotChangesHandsOnItsTimes) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(19);
   EXPECT_EQ(atTheSpot(d), 0);
   const auto seen = swaps(d, kFirstTurn + 4 * kTurn);
   EXPECT_EQ(seen, (std::vector<Swap>{{45, 1, 1}, {120, 2, 1}, {195, 0, 1}, {270, 1, 1}, {345, 2, 1}}));
@@ -139,7 +141,7 @@ TEST(Level19SwapCycle, TheSpotChangesHandsOnItsTimes) {
 }
 
 TEST(Level19SwapCycle, TheOneAtTheSpotFadesOutOverItsTurn) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(19);
   d.runFrames(kFirstTurn);
   auto* square = d.object("buzzer1");
   const double early = square->alpha;
@@ -152,11 +154,8 @@ TEST(Level19SwapCycle, TheOneAtTheSpotFadesOutOverItsTurn) {
 // Neither a lost life nor the pause overlay touches the cycle.
 TEST(Level19SwapCycle, RunsOnThroughALostLifeAndUnderThePauseOverlay) {
   LevelDriver d(19, withLives(3), 0);
-  const auto seen = swaps(d, kFirstTurn + 3 * kTurn, [&](int frame) {
-    if (frame == 20) d.shoot({0, 0});  // dropped onto the floor
-    if (frame == 100) d.level().pauseButtonPress();
-    if (frame == 200) d.h().rt().scenes().hideOverlay();
-  });
+  // Dropped onto the floor.
+  const auto seen = swaps(d, kFirstTurn + 3 * kTurn, throughALostLifeAndThePause(d, {20, 100, 200}));
   EXPECT_EQ(shell::game().lives, 2);
   EXPECT_EQ(framesOf(seen), (std::vector<int>{45, 120, 195, 270}));
 }
@@ -164,7 +163,7 @@ TEST(Level19SwapCycle, RunsOnThroughALostLifeAndUnderThePauseOverlay) {
 // A hit on the decoy at the spot: it stays there, seen, for 3000 ms and the 1500 ms of the morp's fade
 // that follows; then the cycle goes on. The morp faded out while it waited, so its next turn passes unseen.
 TEST(Level19SwapCycle, ADecoyHitFreezesTheCycleAndTheMorpFadesItBackIntoMotion) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(19);
   d.runFrames(kFirstTurn + 20);
   ASSERT_EQ(atTheSpot(d), 1);
   d.shoot(pullFor(90, 30));
@@ -180,7 +179,7 @@ TEST(Level19SwapCycle, ADecoyHitFreezesTheCycleAndTheMorpFadesItBackIntoMotion) 
 
 // The unseen morp at the spot still wins, and shows at once.
 TEST(Level19SwapCycle, TheUnseenMorpStillWins) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(19);
   d.runFrames(kFirstTurn + 20);
   d.shoot(pullFor(90, 30));
   touchCreature(d, "buzzer1");
@@ -197,7 +196,7 @@ TEST(Level19SwapCycle, TheUnseenMorpStillWins) {
 // Two hits 1000 ms apart make two restarts: the second stops the fade the first began, so one fade runs and
 // the spot changes hands once, 1500 ms after the second restart.
 TEST(Level19SwapCycle, TwoRestartsRunOneFade) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(19);
   d.runFrames(kFirstTurn + 20);
   ASSERT_EQ(atTheSpot(d), 1);
   d.shoot(pullFor(90, 30));
@@ -212,7 +211,7 @@ TEST(Level19SwapCycle, TwoRestartsRunOneFade) {
 
 // A restart still due when the morp eats does nothing: the morp eats at the spot, seen, until "win".
 TEST(Level19SwapCycle, TheMorpsMealCancelsARestartStillDue) {
-  LevelDriver d = atShow();
+  LevelDriver d = atShow(19);
   d.runFrames(10);
   d.shoot(pullFor(90, 30));
   touchCreature(d, "buzzer1");  // where it waits, while the morp holds the spot
@@ -238,7 +237,7 @@ TEST(Level19SwapCycle, NothingOfTheCycleRunsOnceTheLevelIsHidden) {
     bool hitADecoy;
   };
   for (const Case& c : {Case{"a decoy eating", true}, Case{"a fade running", false}}) {
-    LevelDriver d = atShow();
+    LevelDriver d = atShow(19);
     d.runFrames(kFirstTurn + 20);
     if (c.hitADecoy) {
       d.shoot(pullFor(90, 30));

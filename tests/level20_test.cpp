@@ -12,23 +12,23 @@
 #include "tests/support/level_driver.hpp"
 #include "tests/support/rolls.hpp"
 #include "tests/support/timed_shots.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::Flight;
-using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
+using testing_support::kStraightDown;
+using testing_support::kStraightUp;
 using testing_support::kTolerance;
 using testing_support::kWorkedTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
-using testing_support::ObjectPlace;
 using testing_support::Outcome;
 using testing_support::pullFor;
 using testing_support::seedRolling;
 using testing_support::sixteenByNine;
-using testing_support::WallSpan;
 using testing_support::withLives;
+using testing_support::withSeed;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -36,17 +36,9 @@ constexpr double kW = 1425;
 constexpr double kPatrolPerFrame = 0.24414 * kW / 30;
 // What the physics world moves it keeps in single precision.
 constexpr double kBodyTolerance = 1e-3;
-// Into the floor with the first morp left untouched, as a frame of the flight.
-const testing_support::Pull kStraightDown = pullFor(-90, 150);
-const testing_support::Pull kHighUp = pullFor(90, 150);
 // Under the pillar onto the second morp, and on to the floor: the second morp fed, a life lost.
 constexpr double kFeedsTheSecondOnlyWaitMs = 400;
 const testing_support::Pull kFeedsTheSecondOnly = pullFor(-14, 100);
-
-HarnessOptions withSeed(std::uint64_t seed, HarnessOptions o = levelOptions()) {
-  o.seed = seed;
-  return o;
-}
 
 engine::DisplayObject* block(LevelDriver& d) { return d.level().wall("patrolBlock").get(); }
 
@@ -56,46 +48,62 @@ std::optional<double> requestedAt(LevelDriver& d, const std::string& scene) {
   return std::nullopt;
 }
 
-TEST(Level20Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(20, withSeed(seedRolling({true})));
-  const ObjectPlace places[] = {
-      {"player", 279.3, 405},  {"targetRing", 279.3, 405}, {"finish", 883.5, 420},        {"finish2", 1195.7, 620},
-      {"coin1", 479.3, 540},   {"coin2", 712.5, 500},      {"coin3", 838.5, 470},         {"bonusLabel", 279.3, 495},
-      {"levelInfoBanner", 712.5, 450},
-  };
-  expectPlaces(d, places, kWorkedTolerance);
-  const WallSpan spans[] = {{"hangingPillar", 605.625, 819.375, -3150, 450}};
-  expectSpans(d, spans, kTolerance);
-  // Moved by the physics world, which keeps places in single precision.
-  const auto b = block(d)->contentBounds();
-  EXPECT_NEAR(b.yMin, 828, kBodyTolerance);
-  EXPECT_NEAR(b.yMax, 1278, kBodyTolerance);
-  EXPECT_NEAR(b.xMax - b.xMin, 285, kBodyTolerance);
-  EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 905, kTolerance);
-  // The morps are made after the walls, so they are drawn over them.
-  EXPECT_EQ(drawnBetween(d, "wall", "ground"),
-            (std::vector<std::string>{"wall", "bounce-wall", "bounce-wall", "finish", "finish2", "player",
-                                      "targetRing", "coin1", "coin2", "coin3", "ground"}));
-  auto& stage = d.h().rt().display().stage();
-  EXPECT_EQ(d.object("levelInfoBanner")->parent(), &stage) << "above the level, outside its view";
-  EXPECT_EQ(d.object("bonusLabel")->parent(), &stage);
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .options = withSeed(seedRolling({true})),
+     .places = {{"player", 279.3, 405},
+                {"targetRing", 279.3, 405},
+                {"finish", 883.5, 420},
+                {"finish2", 1195.7, 620},
+                {"coin1", 479.3, 540},
+                {"coin2", 712.5, 500},
+                {"coin3", 838.5, 470},
+                {"bonusLabel", 279.3, 495},
+                {"levelInfoBanner", 712.5, 450}},
+     .placeTolerance = kWorkedTolerance,
+     .spans = {{"hangingPillar", 605.625, 819.375, -3150, 450}},
+     // The morps are made after the walls, so they are drawn over them.
+     .drawn = {{"wall", "bounce-wall", "bounce-wall", "finish", "finish2", "player", "targetRing", "coin1", "coin2",
+                "coin3", "ground"}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           // Moved by the physics world, which keeps places in single precision.
+           const auto b = block(d)->contentBounds();
+           EXPECT_NEAR(b.yMin, 828, kBodyTolerance);
+           EXPECT_NEAR(b.yMax, 1278, kBodyTolerance);
+           EXPECT_NEAR(b.xMax - b.xMin, 285, kBodyTolerance);
+           EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 905, kTolerance);
+           auto& stage = d.h().rt().display().stage();
+           EXPECT_EQ(d.object("levelInfoBanner")->parent(), &stage) << "above the level, outside its view";
+           EXPECT_EQ(d.object("bonusLabel")->parent(), &stage);
+         }},
+    // A 16:9 phone's window: the second morp and the block stand the whole 2 further left, the pillar, the
+    // first morp and the coins half of it; the food and the block stand 100 higher, coin1 keeps its height.
+    {.screen = "SixteenByNine",
+     .options = withSeed(seedRolling({true}), sixteenByNine()),
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 279.3, 305},
+                {"finish", 882.5, 420},
+                {"finish2", 1193.7, 620},
+                {"coin1", 478.3, 540},
+                {"coin2", 711.5, 500},
+                {"coin3", 837.5, 470},
+                {"bonusLabel", 279.3, 395}},
+     .placeTolerance = kWorkedTolerance,
+     .spans = {{"hangingPillar", 604.625, 818.375, -3150, 450}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           EXPECT_NEAR(block(d)->contentBounds().yMin, 728, kBodyTolerance);
+           EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 805, kTolerance);
+         }},
+};
 
-// A 16:9 phone's window: the second morp and the block stand the whole 2 further left, the pillar, the first
-// morp and the coins half of it; the food and the block stand 100 higher, coin1 keeps its height.
-TEST(Level20Layout, SixteenByNineScreen) {
-  LevelDriver d(20, withSeed(seedRolling({true}), sixteenByNine()));
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 279.3, 305}, {"finish", 882.5, 420}, {"finish2", 1193.7, 620}, {"coin1", 478.3, 540},
-      {"coin2", 711.5, 500},  {"coin3", 837.5, 470},  {"bonusLabel", 279.3, 395},
-  };
-  expectPlaces(d, places, kWorkedTolerance);
-  const WallSpan spans[] = {{"hangingPillar", 604.625, 818.375, -3150, 450}};
-  expectSpans(d, spans, kTolerance);
-  EXPECT_NEAR(block(d)->contentBounds().yMin, 728, kBodyTolerance);
-  EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 805, kTolerance);
-}
+class Level20Layout : public testing::TestWithParam<WorkedLayout> {};
+
+TEST_P(Level20Layout, WorkedPositions) { testing_support::expectWorkedLayout(20, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level20Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -147,7 +155,7 @@ struct InFlight {
     finish = stage.findByName("finish");
     finish2 = stage.findByName("finish2");
     coin1 = stage.findByName("coin1");
-    d.shoot(kHighUp);  // high above the frame, and back down onto the floor seconds later
+    d.shoot(kStraightUp);  // high above the frame, and back down onto the floor seconds later
     d.runFrames(2);
   }
   void touch(const engine::Handle<engine::DisplayObject>& other) {
@@ -239,7 +247,7 @@ TEST(Level20Lives, ALostLifeGivesTheFedMorpBack) {
   EXPECT_EQ(stage.findByName("kk"), nullptr);
 
   // One morp in the next shot feeds it and wins nothing.
-  d.shoot(kHighUp);
+  d.shoot(kStraightUp);
   d.level().onCollision({engine::ContactPhase::Began, stage.findByName("player"), fed});
   d.runFrames(100);
   EXPECT_EQ(fed->name, "kk");

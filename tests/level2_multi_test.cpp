@@ -322,6 +322,27 @@ TEST(Level2Multi, APieceStopsTheFoodOnlyAfterAReleaseWhileItStoodOutside) {
   }
 }
 
+// The pieces are fully bouncy: the food dropped on each comes off it as fast as it came.
+TEST(Level2Multi, AFoodComesOffAPieceAsFastAsItCame) {
+  for (Level2Multi::Piece p : {Level2Multi::Square, Level2Multi::Column}) {
+    SCOPED_TRACE(p);
+    MultiLevel m;
+    auto& piece = m.piece(p);
+    m.drag(1, {piece.x, piece.y}, {kFoodStart.x, kFoodStart.y + 300});
+    m.shoot(0, 0);
+    double fastestDown = 0, firstUp = 0;
+    for (int frame = 0; frame < 120 && firstUp == 0; ++frame) {
+      m.runFor(kFrame);
+      const double vy = m.rt().physics().linearVelocity(m.level().food()).y;
+      if (vy > 0) fastestDown = std::max(fastestDown, vy);
+      else if (fastestDown > 0) firstUp = -vy;
+    }
+    ASSERT_GT(fastestDown, 100) << "the food fell onto the piece";
+    // One step of gravity lies between the two readings.
+    EXPECT_NEAR(firstUp / fastestDown, 1.0, 0.1) << fastestDown << " down, " << firstUp << " up";
+  }
+}
+
 // A shot that passes through the tray, where the column lies; once the column has its body it keeps it.
 TEST(Level2Multi, APieceWithItsBodyStillBlocksInTheTray) {
   for (bool gotBody : {false, true}) {

@@ -5,23 +5,19 @@
 #include <vector>
 
 #include "engine/platform/runtime.hpp"
-#include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
-using testing_support::expectCentre;
 using testing_support::Flight;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
-using testing_support::ObjectPlace;
 using testing_support::PullGrid;
 using testing_support::sixteenByNine;
-using testing_support::WallSpan;
 using testing_support::wallPoint;
+using testing_support::WorkedLayout;
 using testing_support::xWhereLineCrosses;
 
 namespace {
@@ -35,75 +31,82 @@ std::ptrdiff_t drawnAt(LevelDriver& d, const std::string& wall) {
   return -1;
 }
 
-TEST(Level5Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(5);
-  const ObjectPlace places[] = {
-      {"player", 427.5, 202.5},   {"targetRing", 427.5, 202.5}, {"finish", 872.125, 540},
-      {"coin1", 962.125, 423},    {"coin2", 1332.375, 513},    {"coin3", 872.125, 630},
-      {"switchButton", 259, 855}, {"wall", 0, 910},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"rightWall", 1378.6875, 1471.3125, 0, 900}, {"shelf", -154.375, 914.375, 355.5, 490.5}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "tiltedBlock", 598.475, 751.5);
-  // The block's upper corner lies inside the shelf, which is drawn over it; its right face meets the bottom
-  // edge right of the morp.
-  const engine::Point corner = wallPoint(d, "tiltedBlock", 1, 0);
-  EXPECT_NEAR(corner.x, 590.52, 0.01);
-  EXPECT_NEAR(corner.y, 441.26, 0.01);
-  EXPECT_NEAR(xWhereLineCrosses(corner, wallPoint(d, "tiltedBlock", 1, 1), 900), 1049.26, 0.01);
-  EXPECT_EQ(shell::game().thisLevel, 5);
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = {{"player", 427.5, 202.5},
+                {"targetRing", 427.5, 202.5},
+                {"finish", 872.125, 540},
+                {"coin1", 962.125, 423},
+                {"coin2", 1332.375, 513},
+                {"coin3", 872.125, 630},
+                {"switchButton", 259, 855},
+                {"wall", 0, 910}},
+     .spans = {{"rightWall", 1378.6875, 1471.3125, 0, 900}, {"shelf", -154.375, 914.375, 355.5, 490.5}},
+     .centres = {{"tiltedBlock", 598.475, 751.5}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           // The block's upper corner lies inside the shelf, which is drawn over it; its right face meets the
+           // bottom edge right of the morp.
+           const engine::Point corner = wallPoint(d, "tiltedBlock", 1, 0);
+           EXPECT_NEAR(corner.x, 590.52, 0.01);
+           EXPECT_NEAR(corner.y, 441.26, 0.01);
+           EXPECT_NEAR(xWhereLineCrosses(corner, wallPoint(d, "tiltedBlock", 1, 1), 900), 1049.26, 0.01);
+         }},
+    // The morp hidden behind every wall, and the find button among the controls.
+    {.screen = "MorpHiddenBehindEveryWallAndTheButtonAmongTheControls",
+     .drawn = {{"finish", "wall", "bounce-wall", "bounce-wall", "bounce-wall", "player"},
+               {"ground", "pauseButton", "menuButton", "livesCounter", "switchButton", "levelLabel"}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           EXPECT_EQ(d.object("finish")->alpha, 0);
+           EXPECT_TRUE(d.h().rt().physics().hasBody(d.object("finish"))) << "a hidden morp still eats";
+           EXPECT_LT(drawnAt(d, "rightWall"), drawnAt(d, "tiltedBlock"));
+           EXPECT_LT(drawnAt(d, "tiltedBlock"), drawnAt(d, "shelf"));
+           // Its own size, whatever the interface scale.
+           const auto b = d.object("switchButton")->contentBounds();
+           EXPECT_NEAR(b.xMax - b.xMin, 50, kTolerance);
+           EXPECT_NEAR(b.yMax - b.yMin, 55, kTolerance);
+           // Only the shelf's bricks are turned: the block's turn with the block.
+           auto turned = [&](const char* wall) {
+             const auto& fill = d.level().wall(wall)->imageFill->texture;
+             return fill == d.h().rt().resources().turnedImage(fill->file);
+           };
+           EXPECT_TRUE(turned("shelf"));
+           EXPECT_FALSE(turned("tiltedBlock"));
+           EXPECT_FALSE(turned("rightWall"));
+         }},
+    // _xDif 2 and _yDif 100: the right wall and coin2 move left by the whole _xDif; everything but the right
+    // wall moves up by the whole _yDif.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 427.5, 102.5},
+                {"finish", 872.125, 440},
+                {"coin1", 962.125, 323},
+                {"coin2", 1330.375, 413},
+                {"coin3", 872.125, 530},
+                {"switchButton", 259, 755}},
+     .spans = {{"rightWall", 1376.6875, 1469.3125, 0, 900}, {"shelf", -154.375, 914.375, 255.5, 390.5}},
+     .centres = {{"tiltedBlock", 598.475, 651.5}},
+     .alsoExpect = [](LevelDriver& d) { EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 800, kTolerance); }},
+    // Beside the food, growing rightwards.
+    {.screen = "BonusRoll",
+     .options = testing_support::withBonusRoll(),
+     .places = {{"bonusLabel", 452.5, 202.5}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           ASSERT_EQ(d.level().attempt()._ale, 7);
+           EXPECT_EQ(d.object("bonusLabel")->anchorX, 0);
+           EXPECT_EQ(d.object("bonusLabel")->anchorY, 0.5);
+         }},
+};
 
-TEST(Level5Layout, MorpHiddenBehindEveryWallAndTheButtonAmongTheControls) {
-  LevelDriver d(5);
-  EXPECT_EQ(d.object("finish")->alpha, 0);
-  EXPECT_TRUE(d.h().rt().physics().hasBody(d.object("finish"))) << "a hidden morp still eats";
-  EXPECT_EQ(drawnBetween(d, "finish", "player"),
-            (std::vector<std::string>{"finish", "wall", "bounce-wall", "bounce-wall", "bounce-wall", "player"}));
-  EXPECT_LT(drawnAt(d, "rightWall"), drawnAt(d, "tiltedBlock"));
-  EXPECT_LT(drawnAt(d, "tiltedBlock"), drawnAt(d, "shelf"));
-  EXPECT_EQ(drawnBetween(d, "ground", "levelLabel"),
-            (std::vector<std::string>{"ground", "pauseButton", "menuButton", "livesCounter", "switchButton",
-                                      "levelLabel"}));
-  // Its own size, whatever the interface scale.
-  const auto b = d.object("switchButton")->contentBounds();
-  EXPECT_NEAR(b.xMax - b.xMin, 50, kTolerance);
-  EXPECT_NEAR(b.yMax - b.yMin, 55, kTolerance);
-  // Only the shelf's bricks are turned: the block's turn with the block.
-  auto turned = [&](const char* wall) {
-    const auto& fill = d.level().wall(wall)->imageFill->texture;
-    return fill == d.h().rt().resources().turnedImage(fill->file);
-  };
-  EXPECT_TRUE(turned("shelf"));
-  EXPECT_FALSE(turned("tiltedBlock"));
-  EXPECT_FALSE(turned("rightWall"));
-}
+class Level5Layout : public testing::TestWithParam<WorkedLayout> {};
 
-// _xDif 2 and _yDif 100: the right wall and coin2 move left by the whole _xDif; everything but the right
-// wall moves up by the whole _yDif.
-TEST(Level5Layout, SixteenByNineScreen) {
-  LevelDriver d(5, sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 427.5, 102.5}, {"finish", 872.125, 440}, {"coin1", 962.125, 323},
-      {"coin2", 1330.375, 413}, {"coin3", 872.125, 530},  {"switchButton", 259, 755},
-  };
-  expectPlaces(d, places, kTolerance);
-  const WallSpan spans[] = {{"rightWall", 1376.6875, 1469.3125, 0, 900}, {"shelf", -154.375, 914.375, 255.5, 390.5}};
-  expectSpans(d, spans, kTolerance);
-  expectCentre(d, "tiltedBlock", 598.475, 651.5);
-  EXPECT_NEAR(d.object("ground")->contentBounds().yMax, 800, kTolerance);
-}
+TEST_P(Level5Layout, WorkedPositions) { testing_support::expectWorkedLayout(5, GetParam()); }
 
-TEST(Level5Layout, BonusLabelBesideTheFoodGrowingRightwards) {
-  LevelDriver d(5, testing_support::withBonusRoll());
-  ASSERT_EQ(d.level().attempt()._ale, 7);
-  const ObjectPlace places[] = {{"bonusLabel", 452.5, 202.5}};
-  expectPlaces(d, places, kTolerance);
-  EXPECT_EQ(d.object("bonusLabel")->anchorX, 0);
-  EXPECT_EQ(d.object("bonusLabel")->anchorY, 0.5);
-}
+INSTANTIATE_TEST_SUITE_P(Screens, Level5Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // In the simulator the factor is one of the width, w × 0.045 × 10 per unit of pull: 2 units already launch
 // faster than 40 do on a phone, and 30 reach the physics engine's top speed of 1800 units a second.

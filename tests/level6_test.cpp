@@ -7,53 +7,52 @@
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
 using testing_support::Flight;
 using testing_support::kTolerance;
 using testing_support::kWorkedTolerance;
 using testing_support::LevelDriver;
-using testing_support::ObjectPlace;
 using testing_support::Outcome;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
-using testing_support::WallSpan;
+using testing_support::WorkedLayout;
 
 namespace {
 
-TEST(Level6Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(6);
-  const ObjectPlace places[] = {
-      {"player", 279.3, 450},  {"finish", 1145.7, 450}, {"coin1", 304.3, 135},
-      {"coin2", 1070.7, 135},  {"coin3", 1100.7, 400},  {"wall", 0, 910},
-  };
-  expectPlaces(d, places, kWorkedTolerance);
-  const WallSpan pillar[] = {{"centerPillar", 570, 855, 0, 900}};
-  expectSpans(d, pillar, kTolerance);
-  EXPECT_EQ(shell::game().thisLevel, 6);
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = {{"player", 279.3, 450},
+                {"finish", 1145.7, 450},
+                {"coin1", 304.3, 135},
+                {"coin2", 1070.7, 135},
+                {"coin3", 1100.7, 400},
+                {"wall", 0, 910}},
+     .placeTolerance = kWorkedTolerance,
+     .spans = {{"centerPillar", 570, 855, 0, 900}}},
+    {.screen = "PillarAfterTheFloorSensorAndCoin3BeforeCoin2",
+     .drawn = {{"finish", "wall", "bounce-wall", "player", "targetRing", "coin1", "coin3", "coin2", "ground"}}},
+    // _xDif 2 and _yDif 100: the pillar, the food and the morp keep their x; the food, the morp and coin3 move
+    // up by _yDif, while coin1, coin2 and the pillar stay.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 279.3, 350},
+                {"finish", 1145.7, 350},
+                {"coin1", 304.3, 135},
+                {"coin2", 1070.7, 135},
+                {"coin3", 1100.7, 300}},
+     .placeTolerance = kWorkedTolerance,
+     .spans = {{"centerPillar", 570, 855, 0, 900}},
+     .alsoExpect = [](LevelDriver& d) { EXPECT_NEAR(d.object("background")->x, 1425.0 / 2 - 1, kTolerance); }},
+};
 
-TEST(Level6Layout, PillarAfterTheFloorSensorAndCoin3BeforeCoin2) {
-  LevelDriver d(6);
-  EXPECT_EQ(drawnBetween(d, "finish", "ground"),
-            (std::vector<std::string>{"finish", "wall", "bounce-wall", "player", "targetRing", "coin1", "coin3",
-                                      "coin2", "ground"}));
-}
+class Level6Layout : public testing::TestWithParam<WorkedLayout> {};
 
-// _xDif 2 and _yDif 100: the pillar, the food and the morp keep their x; the food, the morp and coin3 move
-// up by _yDif, while coin1, coin2 and the pillar stay.
-TEST(Level6Layout, SixteenByNineScreen) {
-  LevelDriver d(6, sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 279.3, 350},  {"finish", 1145.7, 350}, {"coin1", 304.3, 135},
-      {"coin2", 1070.7, 135},  {"coin3", 1100.7, 300},
-  };
-  expectPlaces(d, places, kWorkedTolerance);
-  const WallSpan pillar[] = {{"centerPillar", 570, 855, 0, 900}};
-  expectSpans(d, pillar, kTolerance);
-  EXPECT_NEAR(d.object("background")->x, 1425.0 / 2 - 1, kTolerance);
-}
+TEST_P(Level6Layout, WorkedPositions) { testing_support::expectWorkedLayout(6, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level6Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // ---------------------------------------------------------------------------------------------------------
 

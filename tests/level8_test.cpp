@@ -3,21 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_parts.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::framesSinceShown;
 using testing_support::kTolerance;
 using testing_support::kWorkedTolerance;
 using testing_support::LevelDriver;
-using testing_support::ObjectPlace;
 using testing_support::partState;
 using testing_support::sixteenByNine;
 using testing_support::WallSpan;
 using testing_support::withBonusRoll;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -34,47 +32,53 @@ void expectPaddleOnItsFirstClimb(LevelDriver& d) {
   EXPECT_NEAR(partState(d, "wall3").vy, -kSpeed, kPhysics);
 }
 
-TEST(Level8Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(8);
-  const ObjectPlace places[] = {
-      {"player", 1111.5, 225}, {"targetRing", 1111.5, 225}, {"finish", 1145.7, 720},
-      {"coin1", 1011.5, 235},  {"coin2", 498.75, 275},      {"coin3", 1045.7, 680},
-  };
-  expectPlaces(d, places, kWorkedTolerance);
-  // Turned upright: 0.5h across and 0.2w down, out of the right edge.
-  const WallSpan shelf[] = {{"shelf", 1057.5, 1507.5, 307.5, 592.5}};
-  expectSpans(d, shelf, kTolerance);
-  EXPECT_EQ(d.level().wall("shelf")->rotation, 90);
-  expectPaddleOnItsFirstClimb(d);
-  EXPECT_EQ(shell::game().thisLevel, 8);
-  EXPECT_EQ(drawnBetween(d, "finish", "ground"),
-            (std::vector<std::string>{"finish", "wall", "bounce-wall", "bounce-wall", "player", "targetRing", "coin1",
-                                      "coin2", "coin3", "ground"}));
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = {{"player", 1111.5, 225},
+                {"targetRing", 1111.5, 225},
+                {"finish", 1145.7, 720},
+                {"coin1", 1011.5, 235},
+                {"coin2", 498.75, 275},
+                {"coin3", 1045.7, 680}},
+     .placeTolerance = kWorkedTolerance,
+     // Turned upright: 0.5h across and 0.2w down, out of the right edge.
+     .spans = {{"shelf", 1057.5, 1507.5, 307.5, 592.5}},
+     .drawn = {{"finish", "wall", "bounce-wall", "bounce-wall", "player", "targetRing", "coin1", "coin2", "coin3",
+                "ground"}},
+     .alsoExpect =
+         [](LevelDriver& d) {
+           EXPECT_EQ(d.level().wall("shelf")->rotation, 90);
+           expectPaddleOnItsFirstClimb(d);
+         }},
+    // _xDif 2 and _yDif 100: all but coin2 and the paddle move left by _xDif/2 and up by _yDif.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 1110.5, 125},
+                {"finish", 1144.7, 620},
+                {"coin1", 1010.5, 135},
+                {"coin2", 498.75, 175},
+                {"coin3", 1044.7, 580}},
+     .placeTolerance = kWorkedTolerance,
+     .spans = {{"shelf", 1056.5, 1506.5, 207.5, 492.5}},
+     .alsoExpect = expectPaddleOnItsFirstClimb},
+    // The bonus label ends beside the food.
+    {.screen = "BonusRoll",
+     .options = withBonusRoll(),
+     .alsoExpect =
+         [](LevelDriver& d) {
+           const auto b = testing_support::bonusLabelBounds(d);
+           EXPECT_NEAR(b.xMax, 1111.5 - 25, kTolerance);
+           EXPECT_NEAR(b.xMax - b.xMin, 250 * 1.4, kTolerance);
+           EXPECT_NEAR((b.yMin + b.yMax) / 2, 225, kTolerance);
+         }},
+};
 
-// _xDif 2 and _yDif 100: all but coin2 and the paddle move left by _xDif/2 and up by _yDif.
-TEST(Level8Layout, SixteenByNineScreen) {
-  LevelDriver d(8, sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {
-      {"player", 1110.5, 125}, {"finish", 1144.7, 620}, {"coin1", 1010.5, 135},
-      {"coin2", 498.75, 175},  {"coin3", 1044.7, 580},
-  };
-  expectPlaces(d, places, kWorkedTolerance);
-  const WallSpan shelf[] = {{"shelf", 1056.5, 1506.5, 207.5, 492.5}};
-  expectSpans(d, shelf, kTolerance);
-  expectPaddleOnItsFirstClimb(d);
-}
+class Level8Layout : public testing::TestWithParam<WorkedLayout> {};
 
-TEST(Level8Layout, BonusLabelEndsBesideTheFood) {
-  LevelDriver d(8, withBonusRoll());
-  ASSERT_EQ(d.level().attempt()._ale, 7);
-  auto* label = d.object("bonusLabel");
-  ASSERT_NE(label, nullptr);
-  const auto b = label->contentBounds();
-  EXPECT_NEAR(b.xMax, 1111.5 - 25, kTolerance);
-  EXPECT_NEAR(b.xMax - b.xMin, 250 * 1.4, kTolerance);
-  EXPECT_NEAR((b.yMin + b.yMax) / 2, 225, kTolerance);
-}
+TEST_P(Level8Layout, WorkedPositions) { testing_support::expectWorkedLayout(8, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level8Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 }  // namespace

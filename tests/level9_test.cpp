@@ -4,21 +4,19 @@
 #include <vector>
 
 #include "engine/platform/runtime.hpp"
-#include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/moving_parts.hpp"
+#include "tests/support/worked_layout.hpp"
 
-using testing_support::cropsBy;
-using testing_support::drawnBetween;
 using testing_support::framesSinceShown;
 using testing_support::kTolerance;
-using testing_support::kWorkedTolerance;
 using testing_support::LevelDriver;
 using testing_support::ObjectPlace;
 using testing_support::partState;
 using testing_support::sixteenByNine;
 using testing_support::WallSpan;
 using testing_support::withBonusRoll;
+using testing_support::WorkedLayout;
 
 namespace {
 
@@ -40,39 +38,36 @@ void expectBarAndRiders(LevelDriver& d) {
   expectPlaces(d, riders, kPhysics);
 }
 
-TEST(Level9Layout, WorkedPositionsAtTheDesignSize) {
-  LevelDriver d(9);
-  const ObjectPlace places[] = {
-      {"player", 356.25, 315}, {"targetRing", 356.25, 315}, {"coin1", 506.25, 515}, {"coin2", 1055.556, 290},
-  };
-  expectPlaces(d, places, 1e-3);
-  const WallSpan strip[] = {{"floorStrip", 0, 1425, 855, 900}};
-  expectSpans(d, strip, kTolerance);
-  expectBarAndRiders(d);
-  EXPECT_EQ(shell::game().thisLevel, 9);
-  // The morp rides behind the bar, the strip and the food.
-  EXPECT_EQ(drawnBetween(d, "finish", "ground"),
-            (std::vector<std::string>{"finish", "wall", "bounce-wall", "bounce-wall", "player", "targetRing", "coin1",
-                                      "coin2", "coin3", "ground"}));
-}
+const WorkedLayout kLayouts[] = {
+    {.screen = "Design",
+     .places = {{"player", 356.25, 315}, {"targetRing", 356.25, 315}, {"coin1", 506.25, 515}, {"coin2", 1055.556, 290}},
+     .placeTolerance = 1e-3,
+     .spans = {{"floorStrip", 0, 1425, 855, 900}},
+     // The morp rides behind the bar, the strip and the food.
+     .drawn = {{"finish", "wall", "bounce-wall", "bounce-wall", "player", "targetRing", "coin1", "coin2", "coin3",
+                "ground"}},
+     .alsoExpect = expectBarAndRiders},
+    // _xDif 2 and _yDif 100: only coin2 (left by _xDif) and the strip (up by _yDif) move.
+    {.screen = "SixteenByNine",
+     .options = sixteenByNine(),
+     .xDif = 2,
+     .yDif = 100,
+     .places = {{"player", 356.25, 315}, {"coin1", 506.25, 515}, {"coin2", 1053.556, 290}},
+     .placeTolerance = 1e-3,
+     .spans = {{"floorStrip", 0, 1425, 755, 800}},
+     .alsoExpect = expectBarAndRiders},
+    // The bonus label one food's height below the food.
+    {.screen = "BonusRoll",
+     .options = withBonusRoll(),
+     .places = {{"bonusLabel", 356.25, 405}},
+     .alsoExpect = [](LevelDriver& d) { ASSERT_EQ(d.level().attempt()._ale, 7); }},
+};
 
-// _xDif 2 and _yDif 100: only coin2 (left by _xDif) and the strip (up by _yDif) move.
-TEST(Level9Layout, SixteenByNineScreen) {
-  LevelDriver d(9, sixteenByNine());
-  ASSERT_TRUE(cropsBy(d, 2, 100));
-  const ObjectPlace places[] = {{"player", 356.25, 315}, {"coin1", 506.25, 515}, {"coin2", 1053.556, 290}};
-  expectPlaces(d, places, 1e-3);
-  const WallSpan strip[] = {{"floorStrip", 0, 1425, 755, 800}};
-  expectSpans(d, strip, kTolerance);
-  expectBarAndRiders(d);
-}
+class Level9Layout : public testing::TestWithParam<WorkedLayout> {};
 
-TEST(Level9Layout, BonusLabelOneFoodHeightBelowTheFood) {
-  LevelDriver d(9, withBonusRoll());
-  ASSERT_EQ(d.level().attempt()._ale, 7);
-  const ObjectPlace label[] = {{"bonusLabel", 356.25, 405}};
-  expectPlaces(d, label, kTolerance);
-}
+TEST_P(Level9Layout, WorkedPositions) { testing_support::expectWorkedLayout(9, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level9Layout, testing::ValuesIn(kLayouts), testing_support::screenName);
 
 // Left from x = w, turned at 0.5w and at w, the riders beside it at every frame.
 TEST(Level9Bar, TheRidersKeepBesideTheBar) {

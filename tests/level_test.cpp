@@ -1,21 +1,28 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "shell/random.hpp"
 #include "shell/value_store.hpp"
 #include "tests/support/level_driver.hpp"
+#include "tests/support/moving_levels.hpp"
 #include "tests/support/shots.hpp"
 
 using testing_support::Flight;
 using testing_support::HarnessOptions;
 using testing_support::kFrameMs;
+using testing_support::kStraightDown;
+using testing_support::kStraightUp;
 using testing_support::kTolerance;
 using testing_support::LevelDriver;
 using testing_support::levelOptions;
@@ -24,17 +31,9 @@ using testing_support::Pull;
 using testing_support::pullFor;
 using testing_support::sixteenByNine;
 using testing_support::withLives;
+using testing_support::withSeed;
 
 namespace {
-
-const Pull kStraightUp = pullFor(90, 150);
-const Pull kStraightDown = pullFor(-90, 150);
-
-HarnessOptions withSeed(std::uint64_t seed) {
-  HarnessOptions o = levelOptions();
-  o.seed = seed;
-  return o;
-}
 
 // The scenes asked for since `fromMs`, by name.
 std::vector<std::string> requestsSince(LevelDriver& d, double fromMs) {
@@ -175,6 +174,20 @@ TEST(LevelLayout, WallStartsBelowTheVisibleBottomAndRisesIn550Ms) {
   EXPECT_GT(wall->y, 450);
   h.runUntil(shownAt + 550 + kFrameMs + 1);
   EXPECT_NEAR(wall->y, 450, kTolerance);
+}
+
+// A wall asked for by a name the level does not make is no quiet empty handle: the error is logged, and the
+// harness fails the test that asked.
+TEST(LevelLayout, AWallByANameTheLevelDoesNotMakeIsLoggedAndFailsTheTest) {
+  const std::string error = "level 1 has no wall \"bounce-wall\"";  // its drawn name, not its own
+  EXPECT_NONFATAL_FAILURE(
+      {
+        LevelDriver d(1, levelOptions(), 0);
+        EXPECT_FALSE(d.level().wall("bounce-wall"));
+        const auto& errors = engine::loggedErrors();
+        EXPECT_NE(std::find(errors.begin(), errors.end(), error), errors.end());
+      },
+      error);
 }
 
 TEST(LevelLayout, InterfaceScaleByDevice) {
@@ -374,6 +387,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelBounceLimit,
                          [](const testing::TestParamInfo<BounceCase>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+// The sound files playing now, each as often as it plays.
+std::multiset<std::string> soundFilesPlaying(LevelDriver& d) {
+  const std::vector<std::string> files = soundsPlaying(d.h());
+  return {files.begin(), files.end()};
+}
+
+TEST(LevelSounds, EachContactPlaysItsOwnEffect) {
+  const struct {
+    const char* object;  // a coin by its name, else a wall by the level's own name for it
+    bool isWall;
+    const char* file;
+  } cases[] = {{"coin1", false, "coin.mp3"}, {"coin3", false, "coin.mp3"}, {"bounceWall", true, "bounce.mp3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    LevelDriver d(1);
+    d.shoot(kStraightUp);
+    d.frame();
+    const std::multiset<std::string> before = soundFilesPlaying(d);
+    d.level().onCollision(c.isWall ? contactWith(engine::ContactPhase::Began, d, d.level().wall(c.object))
+                                   : contact(engine::ContactPhase::Began, d, c.object));
+    std::multiset<std::string> started = soundFilesPlaying(d);
+    for (const std::string& file : before)
+      if (const auto it = started.find(file); it != started.end()) started.erase(it);
+    EXPECT_EQ(started, std::multiset<std::string>{c.file});
+  }
+}
 
 TEST(LevelLives, BounceLimitInFlightOfLevel2) {
   LevelDriver d(2);

@@ -14,7 +14,6 @@
 #include "engine/platform/runtime.hpp"
 #include "engine/platform/script.hpp"
 #include "play/level_scene.hpp"
-#include "screens/screens.hpp"
 #include "shell/game_state.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/launch_search.hpp"
@@ -29,13 +28,13 @@ using testing_support::LevelDriver;
 using testing_support::levelOptions;
 using testing_support::Outcome;
 using testing_support::PartState;
-using testing_support::partState;
 using testing_support::partStates;
 using testing_support::Pull;
 using testing_support::pullFor;
 using testing_support::PullGrid;
 using testing_support::TimedPull;
 using testing_support::WaitGrid;
+using testing_support::tapCentre;
 using testing_support::withLives;
 
 namespace {
@@ -110,13 +109,6 @@ void expectOnCourse(LevelDriver& d, const MovingLevel& m, const Course& course, 
   }
 }
 
-void tapCentre(LevelDriver& d, const std::string& name) {
-  auto* o = d.object(name);
-  ASSERT_NE(o, nullptr) << name;
-  const auto b = o->contentBounds();
-  d.h().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-}
-
 TEST_P(MovingLevelTest, ALostLifeLeavesThePartsWhereAndAsTheyWere) {
   const MovingLevel& m = GetParam();
   LevelDriver d(m.level, withLives(3));
@@ -132,12 +124,11 @@ TEST_P(MovingLevelTest, PartsMoveOnUnderThePauseOverlay) {
   const MovingLevel& m = GetParam();
   LevelDriver d(m.level);
   const Course course = undisturbedCourse(d, m, 160);
-  screens::registerMenuScreens(d.h().rt().scenes());
   tapCentre(d, "pauseButton");
   // Across the first turn or wrap of every level.
   expectOnCourse(d, m, course, 100, "paused");
   ASSERT_EQ(d.h().rt().scenes().overlayName(), "paused");
-  d.h().tap(0.47 * 1425, 0.52 * 900);  // the overlay's play button
+  testing_support::tapOverlayButton(d, "play");
   expectOnCourse(d, m, course, 30, "resumed");
   EXPECT_FALSE(d.h().rt().scenes().overlay());
 }

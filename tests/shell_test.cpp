@@ -445,6 +445,24 @@ TEST(Keys, VolumeIsClampedAndOneBarIsShown) {
   EXPECT_DOUBLE_EQ(common_libs::skin()->alpha, 0);
 }
 
+TEST(Keys, EachVolumeKeyStepsByAFifth) {
+  Harness h(withMenuStandIn());
+  h.runUntil(300);
+  auto& audio = h.rt().audio();
+  ASSERT_DOUBLE_EQ(audio.volume(), 1.0);
+  // In turn from full volume: every name of each key, down and back up.
+  const struct {
+    const char* key;
+    double volume;
+  } presses[] = {{"-", 0.8}, {"numPad-", 0.6}, {"volumeDown", 0.4},
+                 {"+", 0.6}, {"numPad+", 0.8}, {"volumeUp", 1.0}};
+  for (const auto& press : presses) {
+    h.key(press.key);
+    EXPECT_NEAR(audio.volume(), press.volume, 1e-9) << press.key;
+    EXPECT_NEAR(common_libs::barra_volumen()->width(), 140 * press.volume, 1e-6) << press.key;
+  }
+}
+
 TEST(DebugLog, ArgumentsWithTabsAndOneLineEnd) {
   Harness h(withMenuStandIn());
   shell::game().modo_debug = true;

@@ -10,7 +10,6 @@
 
 #include "engine/audio/voice_mix.hpp"
 #include "engine/platform/runtime.hpp"
-#include "screens/pause.hpp"
 #include "shell/sfx.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/rendered_audio.hpp"
@@ -70,7 +69,6 @@ Heard play(const std::vector<std::string>& sounds, int channel) {
   };
   LevelDriver d(5, o);
   auto& h = d.h();
-  h.rt().scenes().registerScene("paused", [] { return std::make_unique<screens::Pause>(); });
   auto touch = [&](const engine::DisplayObject* object, TouchPhase phase, int finger) {
     EXPECT_NE(object, nullptr);
     if (!object) return;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/display/renderer.hpp"
-#include "engine/physics/physics_impl.hpp"
-#include "engine/physics/units.hpp"
+#include "engine/physics/internal/physics_impl.hpp"
+#include "engine/physics/internal/units.hpp"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/physics/body_shape.hpp"
+#include "engine/physics/internal/body_shape.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/physics/units.hpp"
+#include "engine/physics/internal/units.hpp"
 
 namespace engine {
 

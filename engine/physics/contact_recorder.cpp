@@ -1,6 +1,6 @@
-#include "engine/physics/contact_recorder.hpp"
+#include "engine/physics/internal/contact_recorder.hpp"
 
-#include "engine/physics/body_record.hpp"
+#include "engine/physics/internal/body_record.hpp"
 
 namespace engine {
 

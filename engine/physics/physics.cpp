@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/physics/body_shape.hpp"
-#include "engine/physics/physics_impl.hpp"
-#include "engine/physics/units.hpp"
+#include "engine/physics/internal/body_shape.hpp"
+#include "engine/physics/internal/physics_impl.hpp"
+#include "engine/physics/internal/units.hpp"
 
 namespace engine {
 

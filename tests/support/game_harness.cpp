@@ -1,5 +1,8 @@
 #include "tests/support/game_harness.hpp"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <unistd.h>
@@ -38,7 +41,8 @@ private:
 
 }  // namespace
 
-Harness::Harness(HarnessOptions o) : dataDir_(o.dataDir ? *o.dataDir : freshFolder()) {
+Harness::Harness(HarnessOptions o)
+    : dataDir_(o.dataDir ? *o.dataDir : freshFolder()), errorsBefore_(engine::loggedErrors().size()) {
   if (o.dataDir) {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
@@ -79,6 +83,9 @@ Harness::Harness(HarnessOptions o) : dataDir_(o.dataDir ? *o.dataDir : freshFold
 
 Harness::~Harness() {
   rt_.reset();
+  const auto& errors = engine::loggedErrors();
+  for (std::size_t i = std::min(errorsBefore_, errors.size()); i < errors.size(); ++i)
+    if (errors[i].find(" has no wall ") != std::string::npos) ADD_FAILURE() << errors[i];
   engine::setConsoleSink(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);

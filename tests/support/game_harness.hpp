@@ -37,7 +37,8 @@ struct HarnessOptions {
   std::function<std::unique_ptr<engine::Audio>()> audio;
 };
 
-// The real game, in-process, on the headless backend, with a fresh documents folder.
+// The real game, in-process, on the headless backend, with a fresh documents folder. A level that asks for a
+// wall it does not make fails the test that runs it.
 class Harness {
 public:
   explicit Harness(HarnessOptions options = {});
@@ -64,6 +65,7 @@ public:
 
 private:
   std::filesystem::path dataDir_;
+  std::size_t errorsBefore_;
   std::unique_ptr<engine::Runtime> rt_;
   std::string console_;
   std::vector<std::string> standInLog_;

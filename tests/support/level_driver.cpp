@@ -9,20 +9,9 @@
 #include "engine/platform/runtime.hpp"
 #include "shell/game_state.hpp"
 #include "shell/random.hpp"
-#include "shell/scene_protocols.hpp"
 
 namespace testing_support {
 namespace {
-
-// The pause overlay's protocol without its look: when it closes it hands "pauseAction" to the level.
-class PauseStandIn : public engine::Scene {
-public:
-  void hide(engine::Phase phase) override {
-    if (phase != engine::Phase::Will) return;
-    const auto action = engine::asText(engine::runtime().scenes().getVariable("pauseAction"));
-    if (auto* level = dynamic_cast<shell::Resumable*>(parentScene())) level->resumeGame(action);
-  }
-};
 
 struct Candidate {
   double degrees, length, closest;
@@ -38,11 +27,12 @@ HarnessOptions levelOptions(std::map<std::string, std::string> files) {
 
 HarnessOptions withLives(int lives) { return levelOptions({{"lives.data", std::to_string(lives)}}); }
 
-HarnessOptions withBonusRoll() {
-  HarnessOptions o = levelOptions();
-  o.seed = seedRollingSeven();
-  return o;
+HarnessOptions withSeed(std::uint64_t seed, HarnessOptions options) {
+  options.seed = seed;
+  return options;
 }
+
+HarnessOptions withBonusRoll() { return withSeed(seedRollingSeven()); }
 
 HarnessOptions sixteenByNine() {
   HarnessOptions o = levelOptions();
@@ -67,11 +57,12 @@ LevelDriver::LevelDriver(int level, HarnessOptions options, int settleFrames)
   restart();
 }
 
+LevelDriver atShow(int level, HarnessOptions options) { return LevelDriver(level, std::move(options), 0); }
+
 void LevelDriver::restart() {
   harness_.reset();
   harness_ = std::make_unique<Harness>(options_);
   auto& scenes = harness_->rt().scenes();
-  scenes.registerScene("paused", [] { return std::make_unique<PauseStandIn>(); });
   const std::string name = "level" + std::to_string(levelNumber_);
   scenes.gotoScene(name, {engine::Effect::None, 0, {}, false});
   while (scenes.currentName() != name) frame();
@@ -272,6 +263,51 @@ double xWhereLineCrosses(engine::Point a, engine::Point b, double y) {
 
 double yWhereLineCrosses(engine::Point a, engine::Point b, double x) {
   return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+}
+
+namespace {
+
+void tapAtTheMiddleOf(LevelDriver& d, const engine::DisplayObject* object) {
+  const auto b = object->contentBounds();
+  d.h().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+}
+
+}  // namespace
+
+void tapCentre(LevelDriver& d, const std::string& name) {
+  auto* object = d.object(name);
+  if (!object) {
+    ADD_FAILURE() << "no " << name << " to tap";
+    return;
+  }
+  tapAtTheMiddleOf(d, object);
+}
+
+void tapOverlayButton(LevelDriver& d, const std::string& name) {
+  auto* overlay = d.h().rt().scenes().overlay();
+  auto* button = overlay ? overlay->view().findByName(name).get() : nullptr;
+  if (!button) {
+    ADD_FAILURE() << "no overlay with a button " << name;
+    return;
+  }
+  tapAtTheMiddleOf(d, button);
+}
+
+std::function<void(int)> throughALostLifeAndThePause(LevelDriver& d, LostLifeAndPause at) {
+  // The overlay fades out over 400 ms.
+  const int gone = at.resumeAt + static_cast<int>(std::ceil(400 / kFrameMs)) + 1;
+  return [&d, at, gone](int frame) {
+    auto& scenes = d.h().rt().scenes();
+    if (frame == at.shotAt) d.shoot({0, 0});
+    if (frame == at.pauseAt) tapCentre(d, "pauseButton");
+    if (frame > at.pauseAt && frame <= at.resumeAt) {
+      EXPECT_EQ(scenes.overlayName(), "paused") << "frame " << frame;
+    }
+    if (frame == at.resumeAt) tapOverlayButton(d, "play");
+    if (frame == gone) {
+      EXPECT_EQ(scenes.overlay(), nullptr) << "frame " << frame;
+    }
+  };
 }
 
 void bounceOff(LevelDriver& d, std::span<const std::string> walls, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ inline constexpr double kWorkedTolerance = 0.05 + kTolerance;
 // A harness for play in a level, with the game's own screens around it and enough lives for a search.
 HarnessOptions levelOptions(std::map<std::string, std::string> files = {{"lives.data", "1000"}});
 HarnessOptions withLives(int lives);
+HarnessOptions withSeed(std::uint64_t seed, HarnessOptions options = levelOptions());
 // Seeded so that the level's bonus roll comes up seven.
 HarnessOptions withBonusRoll();
 // A 16:9 phone's window, 1423 by 800, with no fixed content size: the frame crops 2 across and 100 down.
@@ -36,6 +38,8 @@ struct Pull {
 };
 // The pull that launches at `degrees` above the horizontal (positive to the right), `length` long.
 Pull pullFor(double degrees, double length);
+// Straight down or up from the start, hard.
+inline const Pull kStraightDown = pullFor(-90, 150), kStraightUp = pullFor(90, 150);
 
 // The pulls a search tries first, every direction with every length; its finer rounds keep to these
 // lengths (equal ones: the direction alone is searched).
@@ -107,6 +111,9 @@ private:
   double enteredAt_ = 0;
 };
 
+// The level as its show "will" left it, before any physics step.
+LevelDriver atShow(int level, HarnessOptions options = levelOptions());
+
 // A level's worked positions: objects on the stage by name, walls by the level's own names as axis-aligned
 // boxes; each checked with a test expectation.
 struct ObjectPlace {
@@ -133,6 +140,20 @@ engine::Point wallPoint(LevelDriver& d, const std::string& wall, double u, doubl
 // Where the line through a and b crosses the horizontal line at y, or the vertical line at x.
 double xWhereLineCrosses(engine::Point a, engine::Point b, double y);
 double yWhereLineCrosses(engine::Point a, engine::Point b, double x);
+
+// A tap at the middle of an object on the stage.
+void tapCentre(LevelDriver& d, const std::string& name);
+// A tap at the middle of a button of the overlay shown ("play", "menu").
+void tapOverlayButton(LevelDriver& d, const std::string& name);
+
+// What a run does, frame by frame (counted from 1), to go through a lost life and under the game's own pause
+// overlay: a shot with no pull, down onto the floor, before frame `shotAt`; the level's pause button before
+// `pauseAt`; the overlay's play button before `resumeAt`. The overlay is expected up in between, and gone
+// once its fade out has ended.
+struct LostLifeAndPause {
+  int shotAt, pauseAt, resumeAt;
+};
+std::function<void(int frame)> throughALostLifeAndThePause(LevelDriver& d, LostLifeAndPause at);
 
 // Began contacts of the food with the named walls in turn, `count` in all, handed to the level's contact
 // handler as the physics world hands them.

@@ -97,6 +97,24 @@ std::vector<int> periods(const std::vector<int>& putBacks) {
   return gaps;
 }
 
+std::vector<WallSpan> closedDoorsAnd(std::vector<WallSpan> more) {
+  std::vector<WallSpan> spans;
+  for (const double top : {270, 342, 414}) {
+    const std::string row = std::to_string(spans.size() / 2 + 1);
+    spans.push_back({"leftDoor" + row, 570, 712.5, top, top + 72});
+    spans.push_back({"rightDoor" + row, 712.5, 855, top, top + 72});
+  }
+  spans.insert(spans.end(), more.begin(), more.end());
+  return spans;
+}
+
+std::vector<std::string> underTheDoorLevelsWalls(std::vector<std::string> creatures, const std::string& next) {
+  creatures.push_back("wall");
+  creatures.insert(creatures.end(), 11, "bounce-wall");
+  creatures.push_back(next);
+  return creatures;
+}
+
 std::string levelOpenedByTheWinScreenOf(int level) {
   HarnessOptions o;
   o.standIns = {"menu", "lose"};

@@ -41,6 +41,13 @@ DoorPutBacks doorPutBacks(LevelDriver& d, int frames, const std::function<void(i
 // The frames between one put-back and the next, for each of a row's put-backs after its first.
 std::vector<int> periods(const std::vector<int>& putBacks);
 
+// The three rows of doors closed at the design size, as a door level has them at its show: one block 0.2w
+// wide at each row's height, split at the centre line; then `more`.
+std::vector<WallSpan> closedDoorsAnd(std::vector<WallSpan> more);
+// The drawing order of a door level from its creatures to what comes after its walls: the floor sensor, then
+// the eleven walls (the doors, the column's three blocks, the two slopes), each drawn as a "bounce-wall".
+std::vector<std::string> underTheDoorLevelsWalls(std::vector<std::string> creatures, const std::string& next);
+
 // The scene that the win screen's play button opens after `level` has been won, once it is shown; empty
 // when none opened.
 std::string levelOpenedByTheWinScreenOf(int level);

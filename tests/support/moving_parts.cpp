@@ -7,8 +7,9 @@
 namespace testing_support {
 
 engine::DisplayObject* movingPart(const play::LevelScene& level, const std::string& name) {
-  if (auto* wall = level.wall(name).get()) return wall;
-  return level.view().findByName(name).get();
+  // A wall is drawn under the game's name for walls, never its own.
+  if (auto* drawn = level.view().findByName(name).get()) return drawn;
+  return level.wall(name).get();
 }
 
 PartState partState(const play::LevelScene& level, const std::string& name) {

@@ -6,8 +6,8 @@
 
 namespace testing_support {
 
-// A moving part of a level: one of its walls by the level's own name ("patrolBlock"), else an object in its
-// view by name ("finish", "coin3"); null when there is none. A level that is no longer shown still has them.
+// A moving part of a level: an object in its view by name ("finish", "coin3"), else one of its walls by the
+// level's own name ("patrolBlock"); null when there is none. A level that is no longer shown still has them.
 engine::DisplayObject* movingPart(const play::LevelScene& level, const std::string& name);
 
 // Where a moving part is and how fast it goes (content units, per second).

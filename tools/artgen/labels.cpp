@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/level_count.hpp"
 #include "tools/artgen/card.hpp"
 #include "tools/artgen/gallery.hpp"
 #include "tools/artgen/icons.hpp"
@@ -9,8 +10,6 @@
 namespace artgen {
 
 namespace {
-
-constexpr int kLevelCount = 20;
 
 void levelLabel(cairo_t* cr, double w, double h, int level) {
   roundedRect(cr, 2, 2, w - 4, h - 4, 12);
@@ -104,7 +103,7 @@ void thanks(cairo_t* cr, double w, double h, std::string_view words, Icon&& icon
 }  // namespace
 
 void addLabels(Gallery& g) {
-  for (int level = 1; level <= kLevelCount; ++level) {
+  for (int level = 1; level <= shell::kLevelCount; ++level) {
     g.emplace("levels/level" + std::to_string(level) + ".png",
               [level](cairo_t* cr, double w, double h) { levelLabel(cr, w, h, level); });
   }

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/physics/body_record.hpp"
-#include "engine/physics/contact_recorder.hpp"
+#include "engine/physics/internal/body_record.hpp"
+#include "engine/physics/internal/contact_recorder.hpp"
 #include "engine/physics/physics.hpp"
 
 namespace engine {
