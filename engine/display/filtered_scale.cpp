@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/display/row_bands.hpp"
+#include "engine/display/internal/row_bands.hpp"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/display/filtered_scale.hpp"
 #include "engine/display/scaled_copies.hpp"
-#include "engine/display/software_copy.hpp"
+#include "engine/display/internal/software_copy.hpp"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/display/row_bands.hpp"
+#include "engine/display/internal/row_bands.hpp"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,9 +1,9 @@
-#include "engine/display/software_copy.hpp"
+#include "engine/display/internal/software_copy.hpp"
 
 #include <SDL.h>
 
-#include "engine/display/row_bands.hpp"
-#include "engine/display/spans.hpp"
+#include "engine/display/internal/row_bands.hpp"
+#include "engine/display/internal/spans.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/display/spans.hpp"
+#include "engine/display/internal/spans.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/display/renderer.hpp"
 #include "engine/platform/output_file.hpp"
-#include "engine/platform/stderr_capture.hpp"
+#include "engine/platform/internal/stderr_capture.hpp"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/stderr_capture.hpp"
+#include "engine/platform/internal/stderr_capture.hpp"
 
 #include <unistd.h>
 
