@@ -321,6 +321,18 @@ TEST(SoftwareDrawing, RepeatingFillsHaveNoSeams) {
   }
 }
 
+// One image of every kind side by side, overlapping, so that a blend has something to blend with.
+void addBackdrop(DisplayFixture& f) {
+  double left = 0;
+  for (const char* backdrop : {"solid.png", "soft.png", "opaque.png"}) {
+    auto b = f.display.newImage(nullptr, backdrop, 30, 30);
+    b->anchorX = b->anchorY = 0;
+    b->x = left;
+    b->y = 15;
+    left += 25;
+  }
+}
+
 struct DrawingCase {
   const char* what;
   const char* file;
@@ -357,14 +369,7 @@ TEST(SoftwareDrawing, ShortcutsGiveThePixelsOfTheReference) {
   };
   for (const DrawingCase& c : cases) {
     DisplayFixture f(80, 60, 1.0, files.dir.string());
-    double left = 0;
-    for (const char* backdrop : {"solid.png", "soft.png", "opaque.png"}) {
-      auto b = f.display.newImage(nullptr, backdrop, 30, 30);
-      b->anchorX = b->anchorY = 0;
-      b->x = left;
-      b->y = 15;
-      left += 25;
-    }
+    addBackdrop(f);
     auto parent = f.display.newGroup();
     if (c.mask) parent->clip = c.mask;
     auto image = f.display.newImage(parent.get(), c.file, c.w, c.h);
@@ -543,14 +548,7 @@ TEST(SoftwareDrawing, FilledRectanglesGiveThePixelsOfTheReference) {
   };
   for (const FillCase& c : cases) {
     DisplayFixture f(80, 60, 1.0, files.dir.string());
-    double left = 0;
-    for (const char* backdrop : {"solid.png", "soft.png", "opaque.png"}) {
-      auto b = f.display.newImage(nullptr, backdrop, 30, 30);
-      b->anchorX = b->anchorY = 0;
-      b->x = left;
-      b->y = 15;
-      left += 25;
-    }
+    addBackdrop(f);
     auto parent = f.display.newGroup();
     if (c.mask) parent->clip = c.mask;
     auto rect = f.display.newRect(parent.get(), c.x, c.y, c.w, c.h);
