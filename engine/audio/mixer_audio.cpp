@@ -23,15 +23,15 @@ struct MixerSound final : SoundData {
   Mix_Music* music = nullptr;  // a stream, read from its file as it plays
 };
 
-struct DeviceSpec {
+struct DeviceLayout {
   int width = 2, rate = Audio::kRate;
 };
 
-DeviceSpec deviceSpec() {
-  DeviceSpec spec;
+DeviceLayout deviceLayout() {
+  DeviceLayout layout;
   Uint16 format = 0;
-  Mix_QuerySpec(&spec.rate, &format, &spec.width);
-  return spec;
+  Mix_QuerySpec(&layout.rate, &format, &layout.width);
+  return layout;
 }
 
 // SDL_mixer opens the device in float samples, loads and converts the effects and decodes the one music stream
@@ -39,7 +39,7 @@ DeviceSpec deviceSpec() {
 // last. Ends are found by asking from update(): game code never runs on the audio thread.
 class MixerAudio final : public SampleMixer {
 public:
-  explicit MixerAudio(DeviceSpec spec) : SampleMixer(spec.width, spec.rate), width_(spec.width) {
+  explicit MixerAudio(DeviceLayout layout) : SampleMixer(layout.width, layout.rate), width_(layout.width) {
     Mix_VolumeMusic(MIX_MAX_VOLUME);  // the stream's gain is the mix's to ramp
     Mix_SetPostMix(&MixerAudio::postMix, this);
   }
@@ -131,7 +131,7 @@ std::unique_ptr<Audio> makeMixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return makeVirtualAudio();
   }
-  return std::make_unique<MixerAudio>(deviceSpec());
+  return std::make_unique<MixerAudio>(deviceLayout());
 }
 
 }  // namespace engine
