@@ -78,6 +78,8 @@ TEST(HeapReading, CountsLargeBlocksToo) {
   const std::size_t before = engine::heapBytesInUse();
   constexpr std::size_t kBytes = 8 << 20;  // far above the size that glibc maps on its own
   auto block = std::make_unique<char[]>(kBytes);
+  // The block's address escapes to the compiler's eyes, so the optimiser can't leave the allocation out.
+  asm volatile("" : : "r"(block.get()) : "memory");
   EXPECT_GE(engine::heapBytesInUse(), before + kBytes);
   block.reset();
   EXPECT_LT(engine::heapBytesInUse(), before + kBytes);
