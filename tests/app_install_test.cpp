@@ -17,26 +17,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("glomble-install-" + std::to_string(::getpid())) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+// Folders of the test's own, removed at its end.
+class Folders : public testing::Test {
+protected:
+  void TearDown() override { fs::remove_all(root_); }
 
-// A folder that holds every file of the asset list (empty ones will do for the search), less `left out`.
-fs::path fakeArt(const std::string& name, const std::string& leftOut = "") {
-  const fs::path dir = scratch(name);
-  std::vector<std::string> files;
-  for (const assets::ImageAsset& image : assets::images()) files.push_back(image.file);
-  for (const std::string_view sound : assets::sounds()) files.emplace_back(sound);
-  for (const std::string& file : files) {
-    if (file == leftOut) continue;
-    fs::create_directories((dir / file).parent_path());
-    std::ofstream(dir / file) << "";
+  fs::path scratch(const std::string& name) {
+    const fs::path dir = root_ / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
   }
-  return dir;
-}
+
+  // A folder that holds every file of the asset list (empty ones will do for the search), less `leftOut`.
+  fs::path fakeArt(const std::string& name, const std::string& leftOut = "") {
+    const fs::path dir = scratch(name);
+    std::vector<std::string> files;
+    for (const assets::ImageAsset& image : assets::images()) files.push_back(image.file);
+    for (const std::string_view sound : assets::sounds()) files.emplace_back(sound);
+    for (const std::string& file : files) {
+      if (file == leftOut) continue;
+      fs::create_directories((dir / file).parent_path());
+      std::ofstream(dir / file) << "";
+    }
+    return dir;
+  }
+
+private:
+  fs::path root_ = fs::temp_directory_path() / ("glomble-install-" + std::to_string(::getpid()));
+};
+
+using AssetFolder = Folders;
+using MissingArt = Folders;
+using Install = Folders;
 
 struct ProgramRun {
   int exitCode;
@@ -53,7 +66,7 @@ ProgramRun runFrom(const fs::path& from, const fs::path& program, const std::str
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing_support::readFile(out)};
 }
 
-TEST(AssetFolder, TheFirstFolderThatHoldsEveryFileIsTaken) {
+TEST_F(AssetFolder, TheFirstFolderThatHoldsEveryFileIsTaken) {
   const fs::path whole = fakeArt("whole"), lacking = fakeArt("lacking", "pause.png"), none = scratch("x") / "none";
   EXPECT_EQ(app::findAssets({none, lacking, whole}).found, whole);
 
@@ -65,7 +78,7 @@ TEST(AssetFolder, TheFirstFolderThatHoldsEveryFileIsTaken) {
   EXPECT_EQ(missing.problem.find('\n'), std::string::npos) << "one line";
 }
 
-TEST(AssetFolder, TheNamedFolderIsTheOnlyOneLookedIn) {
+TEST(AssetFolders, TheNamedFolderIsTheOnlyOneLookedIn) {
   EXPECT_EQ(app::assetFolders("/named/art", "/opt/game/bin"), std::vector<fs::path>{"/named/art"});
   const std::vector<fs::path> found = app::assetFolders(nullptr, "/opt/game/bin");
   ASSERT_EQ(found.size(), 2u);
@@ -73,7 +86,7 @@ TEST(AssetFolder, TheNamedFolderIsTheOnlyOneLookedIn) {
   for (const fs::path& folder : found) EXPECT_EQ(folder.string().rfind("/opt/game/", 0), 0u) << folder;
 }
 
-TEST(MissingArt, IsSaidOnceWithWhereItWasLookedForAndExitsWithFour) {
+TEST_F(MissingArt, IsSaidOnceWithWhereItWasLookedForAndExitsWithFour) {
   const fs::path empty = scratch("empty-art"), from = scratch("from");
   const ProgramRun r = runFrom(from, GLOMBLE_BINARY, "GLOMBLE_ASSET_DIR=\"" + empty.string() + "\"");
   EXPECT_EQ(r.exitCode, 4) << r.output;
@@ -83,7 +96,7 @@ TEST(MissingArt, IsSaidOnceWithWhereItWasLookedForAndExitsWithFour) {
 }
 
 // Installed, then moved elsewhere, the program plays on the art it was installed with, from any folder.
-TEST(Install, AMovedInstallPlaysOnItsOwnArt) {
+TEST_F(Install, AMovedInstallPlaysOnItsOwnArt) {
   const fs::path root = scratch("prefix");
   const std::string install = "\"" GLOMBLE_CMAKE "\" --install \"" GLOMBLE_BUILD_DIR "\" --prefix \"" +
                               (root / "first").string() + "\" > \"" + (root / "install.txt").string() + "\" 2>&1";
@@ -105,7 +118,6 @@ TEST(Install, AMovedInstallPlaysOnItsOwnArt) {
   EXPECT_EQ(lacking.exitCode, 4) << lacking.output;
   EXPECT_NE(lacking.output.find((prefix / "share/glomble").string() + "\" (no \"pause.png\")"), std::string::npos)
       << lacking.output;
-  fs::remove_all(root);
 }
 
 }  // namespace
