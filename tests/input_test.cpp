@@ -26,6 +26,15 @@ struct Stack : DisplayFixture {
       return aboveConsumes;
     };
   }
+  // The upper square lets touches through and follows every one that begins on it to its end.
+  void aboveFollows() {
+    aboveConsumes = false;
+    above->touch = [this](const TouchEvent& e) {
+      log += std::string("above:") + phaseName(e.phase) + " ";
+      if (e.phase == TouchPhase::Began) input.followToEnd(above, e.id);
+      return false;
+    };
+  }
   // The upper square takes the focus of every touch that begins on it.
   void aboveTakesFocus() {
     above->touch = [this](const TouchEvent& e) {
@@ -92,6 +101,35 @@ TEST(Touch, ARemovedFocusHolderLetsGo) {
   EXPECT_FALSE(s.input.hasFocus(0));
   s.input.touch(TouchPhase::Ended, 100, 100);
   EXPECT_EQ(s.log, "above:began below:ended ");
+}
+
+// The end only, once, and after whatever lies under the point has heard it.
+TEST(Touch, AFollowerHearsTheEndOfItsTouchWhereverItEnds) {
+  struct Case {
+    const char* what;
+    Point movedTo;
+    TouchPhase end;
+    std::string log;
+  } cases[] = {
+      {"ended on it", {100, 100}, TouchPhase::Ended, "above:moved below:moved above:ended below:ended "},
+      {"ended over the one below only", {140, 140}, TouchPhase::Ended, "below:moved below:ended above:ended "},
+      {"ended outside both", {500, 500}, TouchPhase::Ended, "above:ended "},
+      {"cancelled outside both", {500, 500}, TouchPhase::Cancelled, "above:cancelled "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stack s;
+    s.aboveFollows();
+    s.input.touch(TouchPhase::Began, 100, 100);
+    s.log.clear();
+    s.input.touch(TouchPhase::Moved, c.movedTo.x, c.movedTo.y);
+    s.input.touch(c.end, c.movedTo.x, c.movedTo.y);
+    EXPECT_EQ(s.log, c.log);
+    s.log.clear();
+    s.input.touch(TouchPhase::Began, 140, 140);
+    s.input.touch(TouchPhase::Ended, 500, 500);
+    EXPECT_EQ(s.log, "below:began ") << "a later touch is not followed";
+  }
 }
 
 TEST(Touch, ModalLayerTakesNewTouchesButAnOlderTouchKeepsItsFocus) {
