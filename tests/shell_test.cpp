@@ -425,6 +425,26 @@ TEST(Keys, BackInTheMenuAsksWhetherToQuit) {
   EXPECT_TRUE(h.rt().quitRequested());
 }
 
+// The quit question takes the back key as its "No": a second press never asks again on top of it.
+TEST(Keys, BackOnTheQuitQuestionAnswersNo) {
+  for (const char* back : {"escape", "back"}) {
+    Harness h(withMenuStandIn());
+    h.runUntil(3000);
+    ASSERT_EQ(h.scene(), "menu");
+    auto& dialogs = h.rt().dialogs();
+    h.key(back);
+    ASSERT_TRUE(dialogs.isOpen()) << back;
+    h.key(back);
+    EXPECT_FALSE(dialogs.isOpen()) << back;
+    EXPECT_EQ(dialogs.queued(), 0u) << back;
+    h.runFor(1100);
+    EXPECT_FALSE(h.rt().quitRequested()) << back;
+    EXPECT_EQ(h.scene(), "menu") << back;
+    h.key(back);
+    EXPECT_TRUE(dialogs.isOpen()) << back << ": the next press asks again";
+  }
+}
+
 TEST(Keys, VolumeIsClampedAndOneBarIsShown) {
   Harness h(withMenuStandIn());
   h.runUntil(300);
