@@ -579,6 +579,32 @@ TEST(VoiceMix, EveryChangeOfGainIsARampOfAFewMilliseconds) {
   EXPECT_LE(stream.steepest(), kRampStep);
 }
 
+// The volume keys under the pause overlay: a paused effect, and the paused stream, stay silent at their new
+// volume, and come back at it when they are resumed.
+TEST(VoiceMix, AChangeOfVolumeLeavesWhatIsPausedSilent) {
+  Level effect;
+  effect.mix.start(3, {.samples = effect.ones.data(), .frames = effect.ones.size()}, -1, 0.8f);
+  effect.run(10);
+  effect.mix.pause(3);
+  ASSERT_EQ(effect.run(10), 0.0f);
+  effect.mix.setGain(3, 0.5f);
+  EXPECT_EQ(effect.run(10), 0.0f);
+  EXPECT_EQ(std::count(effect.out.end() - 441, effect.out.end(), 0.0f), 441) << "not a sample heard";
+  effect.mix.resume(3);
+  EXPECT_FLOAT_EQ(effect.run(10), 0.5f);
+
+  Level stream;
+  stream.mix.startStream(0.6f);
+  stream.run(10, 1);
+  stream.mix.fadeStream(true);
+  ASSERT_EQ(stream.run(10, 1), 0.0f);
+  stream.mix.setStreamGain(1);
+  EXPECT_EQ(stream.run(10, 1), 0.0f);
+  EXPECT_TRUE(stream.mix.streamSilent());
+  stream.mix.fadeStream(false);
+  EXPECT_FLOAT_EQ(stream.run(10, 1), 1.0f);
+}
+
 // Paused, an effect holds its place once it is silent and goes on from there; stopped, it lets its samples go
 // at the next collect on the event loop, and a new sound on its channel starts while the old one fades out.
 TEST(VoiceMix, APausedEffectHoldsItsPlaceAndAStoppedOneFadesBesideTheNext) {

@@ -59,8 +59,9 @@ struct Heard {
   double gain = 0;  // the channel's, master included, of the one sound the check is about
 };
 
-// Level 5 played with only `sounds` heard: the find button held, the pause overlay opened and closed over
-// it, the button let go, held again, and the level left by its menu button with the hum still going.
+// Level 5 played with only `sounds` heard: the find button held, the pause overlay opened over it, the volume
+// turned down and up again under it, the overlay closed, the button let go, held again, and the level left by its
+// menu button with the hum still going.
 Heard play(const std::vector<std::string>& sounds, int channel) {
   RenderedAudio* audio = nullptr;
   testing_support::HarnessOptions o = testing_support::levelOptions();
@@ -93,7 +94,12 @@ Heard play(const std::vector<std::string>& sounds, int channel) {
   h.runFor(1000);
   heard.pausedAt = h.now();
   tap(d.object("pauseButton"));
-  h.runFor(1000);
+  h.runFor(500);
+  // The volume keys under the overlay change what is paused, and wake none of it.
+  h.key("-");
+  h.runFor(250);
+  h.key("+");
+  h.runFor(250);
   EXPECT_EQ(h.rt().scenes().overlayName(), "paused");
   heard.resumedAt = h.now();
   tap(inOverlay("play"));
