@@ -209,6 +209,37 @@ TEST(Touch, HitTestFollowsRotationAndMasks) {
   EXPECT_EQ(s.log, "");
 }
 
+// A group clipped to 96 x 44 at (10, 20) of its own, placed at (100, 200), over an object that reaches well
+// past the clip: touches land up to the clip's edges, its last unit on each side included, and none beyond.
+TEST(Touch, AClippedGroupTakesTouchesUpToEachEdgeOfItsClip) {
+  DisplayFixture f;
+  auto group = f.display.newGroup();
+  group->x = 100;
+  group->y = 200;
+  group->clip = Group::Clip{10, 20, 96, 44};
+  auto wide = f.display.newRect(group.get(), 0, 0, 300, 200);
+  wide->anchorX = wide->anchorY = 0;
+  int touches = 0;
+  wide->touch = [&](const TouchEvent&) { return ++touches > 0; };
+  const struct {
+    const char* where;
+    double x, y;
+    bool lands;
+  } cases[] = {
+      {"left-most unit", 110.5, 242, true},   {"left of the clip", 109.5, 242, false},
+      {"right-most unit", 205.5, 242, true},  {"right edge", 206, 242, true},
+      {"right of the clip", 206.5, 242, false}, {"top-most unit", 150, 220.5, true},
+      {"above the clip", 150, 219.5, false},  {"bottom-most unit", 150, 263.5, true},
+      {"bottom edge", 150, 264, true},        {"below the clip", 150, 264.5, false},
+  };
+  for (const auto& c : cases) {
+    touches = 0;
+    f.input.touch(TouchPhase::Began, c.x, c.y);
+    f.input.touch(TouchPhase::Ended, c.x, c.y);
+    EXPECT_EQ(touches, c.lands ? 2 : 0) << c.where;
+  }
+}
+
 TEST(Keys, ListenersSeeNameAndPhase) {
   DisplayFixture f;
   std::string log;

@@ -219,6 +219,19 @@ TEST_F(MenuTest, ExitAsksAndYesQuitsOneSecondLater) {
   EXPECT_TRUE(h->rt().native().exitRequested());
 }
 
+TEST_F(MenuTest, TheBackKeyAnswersTheExitQuestionNoAndAsksNothingOfItsOwn) {
+  start();
+  toMenu();
+  h->tap(kCentreX, kExitY);
+  ASSERT_TRUE(h->rt().dialogs().isOpen());
+  h->key("escape");
+  EXPECT_FALSE(h->rt().dialogs().isOpen());
+  EXPECT_EQ(h->rt().dialogs().queued(), 0u);
+  h->runFor(2000);
+  EXPECT_FALSE(h->rt().native().exitRequested());
+  EXPECT_EQ(h->scene(), "menu");
+}
+
 TEST(MenuOnApple, YesEndsTheProcessOneSecondLater) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -408,6 +408,35 @@ TEST(Keys, MenuKeyInTheSplashHasNoPreviousScene) {
   EXPECT_EQ(h.scene(), "splash");
 }
 
+// Each name of the menu key, in a scene entered from the menu: back to the menu, sliding in from the right over
+// 800 ms (the menu removes the scene it leaves as it comes). In the menu itself it does nothing.
+TEST(Keys, TheMenuKeySlidesBackToThePreviousScene) {
+  for (const char* menuKey : {"m", "menu"}) {
+    Harness h;
+    h.runUntil(3000);
+    ASSERT_EQ(h.scene(), "menu");
+    h.key(menuKey);
+    h.runFor(1000);
+    EXPECT_EQ(h.scene(), "menu") << menuKey;
+    EXPECT_EQ(h.rt().scenes().requests().size(), 2u) << menuKey << ": nothing asked for in the menu";
+    h.tap(712.5, 263);  // the settings button
+    h.runFor(1000);
+    ASSERT_EQ(h.scene(), "settings");
+
+    h.key(menuKey);
+    const double pressedAt = h.now();
+    h.runFor(400 + 1000.0 / 30);  // up to the frame half-way through the slide
+    auto& scenes = h.rt().scenes();
+    ASSERT_EQ(scenes.currentName(), "menu") << menuKey;
+    ASSERT_TRUE(scenes.isChanging()) << menuKey;
+    EXPECT_EQ(scenes.requests().back(), std::make_pair(pressedAt, std::string("menu"))) << menuKey;
+    EXPECT_DOUBLE_EQ(scenes.current()->view().x, 1425 / 2.0) << menuKey;
+    h.runFor(400);
+    EXPECT_FALSE(scenes.isChanging()) << menuKey << ": the slide takes 800 ms";
+    EXPECT_DOUBLE_EQ(scenes.current()->view().x, 0) << menuKey;
+  }
+}
+
 TEST(Keys, BackInTheMenuAsksWhetherToQuit) {
   Harness h(withMenuStandIn());
   h.runUntil(3000);
@@ -423,6 +452,26 @@ TEST(Keys, BackInTheMenuAsksWhetherToQuit) {
   h.key("escape");
   h.rt().dialogs().answer(1);
   EXPECT_TRUE(h.rt().quitRequested());
+}
+
+// The quit question takes the back key as its "No": a second press never asks again on top of it.
+TEST(Keys, BackOnTheQuitQuestionAnswersNo) {
+  for (const char* back : {"escape", "back"}) {
+    Harness h(withMenuStandIn());
+    h.runUntil(3000);
+    ASSERT_EQ(h.scene(), "menu");
+    auto& dialogs = h.rt().dialogs();
+    h.key(back);
+    ASSERT_TRUE(dialogs.isOpen()) << back;
+    h.key(back);
+    EXPECT_FALSE(dialogs.isOpen()) << back;
+    EXPECT_EQ(dialogs.queued(), 0u) << back;
+    h.runFor(1100);
+    EXPECT_FALSE(h.rt().quitRequested()) << back;
+    EXPECT_EQ(h.scene(), "menu") << back;
+    h.key(back);
+    EXPECT_TRUE(dialogs.isOpen()) << back << ": the next press asks again";
+  }
 }
 
 TEST(Keys, VolumeIsClampedAndOneBarIsShown) {

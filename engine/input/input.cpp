@@ -16,6 +16,8 @@ const char* phaseName(TouchPhase p) {
 
 const char* phaseName(KeyPhase p) { return p == KeyPhase::Down ? "down" : "up"; }
 
+bool isBackKey(const std::string& keyName) { return keyName == "back" || keyName == "escape"; }
+
 namespace {
 
 bool touchable(const DisplayObject& o) {

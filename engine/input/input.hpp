@@ -29,6 +29,9 @@ struct KeyEvent {
   KeyPhase phase = KeyPhase::Down;
 };
 
+// The phone's back key, or Escape on a keyboard.
+bool isBackKey(const std::string& keyName);
+
 // Delivers touches to the display tree and keys to the key listeners.
 class Input {
 public:

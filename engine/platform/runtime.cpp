@@ -239,7 +239,8 @@ void Runtime::runScriptEvent(const ScriptEvent& ev) {
 
 void Runtime::key(const std::string& name, KeyPhase phase) {
   const KeyEvent ev{name, phase};
-  if (ads_->onKey(ev)) return;  // the back key closes a full-screen video first
+  // The back key closes a full-screen video first, then answers an open dialog.
+  if (ads_->onKey(ev) || dialogs_->onKey(ev)) return;
   input_.key(name, phase);
 }
 
