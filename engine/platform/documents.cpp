@@ -66,8 +66,13 @@ Documents::~Documents() {
 }
 
 FolderLock::State Documents::claim() {
-  std::lock_guard lock(mutex_);
-  return *claimFolder(true);
+  FolderLock::State state;
+  {
+    std::lock_guard lock(mutex_);
+    state = *claimFolder(true);
+  }
+  deliverErrors();
+  return state;
 }
 
 std::optional<FolderLock::State> Documents::claimFolder(bool makeFolder) {
@@ -97,7 +102,8 @@ void Documents::startWriter() {
     const SmallFile journal = disk_.read(documentsJournal::kFileName, kMaxJournalBytes);
     if (!journal.error.empty()) {
       journalUnread_ = true;
-      errors_.push_back("the journal in " + inQuotes(folder_) + " could not be read: " + journal.error +
+      errors_.push_back("the journal " + inQuotes(folder_ / documentsJournal::kFileName) +
+                        " could not be read: " + journal.error +
                         "; nothing in the folder is changed in this run, and the values stored stay in memory");
     } else if (journal.content) {
       auto unit = documentsJournal::decode(*journal.content);
