@@ -35,6 +35,15 @@ ProgramRun runGlomble(const std::string& args, const std::string& prefix = "") {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
+// The game's own lines of its output (a sanitizer's report of its suppressions may follow them).
+std::vector<std::string> gameLines(const std::string& output) {
+  std::istringstream lines(output);
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  return ours;
+}
+
 fs::path scratch(const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / ("glomble-app-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -154,11 +163,7 @@ TEST(Headless, ASecondRunOnAFolderInUseExitsWithOneAndChangesNothing) {
   const testing_support::Files before = testing_support::folderFiles(data);
   const ProgramRun r = runGlomble("--headless --run-ms 3000 --data-dir " + data.string());
   EXPECT_EQ(r.exitCode, 1);
-  // The game's own lines (a sanitizer's report of its suppressions may follow).
-  std::istringstream lines(r.output);
-  std::vector<std::string> ours;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  const std::vector<std::string> ours = gameLines(r.output);
   ASSERT_EQ(ours.size(), 1u) << r.output;
   EXPECT_NE(ours[0].find(data.string()), std::string::npos) << r.output;
   EXPECT_EQ(testing_support::folderFiles(data), before);
@@ -212,10 +217,7 @@ TEST(CommandLine, AnUnknownSceneIsOneLineNamingTheScenes) {
   const ProgramRun r =
       runGlomble("--headless --run-ms 100 --data-dir " + scratch("data-scene").string() + " --scene nowhere");
   EXPECT_EQ(r.exitCode, 2);
-  std::istringstream lines(r.output);
-  std::vector<std::string> ours;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  const std::vector<std::string> ours = gameLines(r.output);
   ASSERT_EQ(ours.size(), 1u) << r.output;
   for (const char* part : {"--scene wants the name of a scene", "level1 to level20", "menu", "lose-silent",
                            "got \"nowhere\""})
