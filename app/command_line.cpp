@@ -142,7 +142,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv) {
   }
   if (inches) {
     auto p = parsePair<double>(*inches);
-    if (!p) return bad(wanted("--inches", "WxH in inches, each side above 0 and at most " + std::to_string(kLargestSide), *inches));
+    if (!p)
+      return bad(wanted("--inches", "WxH in inches, each side above 0 and at most " + std::to_string(kLargestSide),
+                        *inches));
     o.inches = p;
   }
   if (seed) {

@@ -60,7 +60,8 @@ TEST(CommandLineParse, GoodValuesAreTaken) {
   EXPECT_EQ(out.options->runMs, 86400000.0);
   EXPECT_EQ(out.options->seed, 18446744073709551615ull);
   for (const char* ms : {"0", "1.5", "2500"}) EXPECT_TRUE(parse({"--run-ms", ms}).options) << ms;
-  for (const char* content : {"16384x13", "1x720", "1280x1"}) EXPECT_TRUE(parse({"--content", content}).options) << content;
+  for (const char* content : {"16384x13", "1x720", "1280x1"})
+    EXPECT_TRUE(parse({"--content", content}).options) << content;
 }
 
 // Each bad argument is told in one line what was expected of it.
