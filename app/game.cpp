@@ -39,8 +39,23 @@ void startGame(engine::Runtime& rt, const CommandLine& options) {
   play::registerLevels(scenes);
   legacy::registerScenes(scenes);
   startup::run({options.debug, options.seed});
-  // A way into scenes that nothing else leads to.
-  if (options.scene) scenes.gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
+  // A way into scenes that nothing else leads to; an unknown name is the caller's to report.
+  if (options.scene && scenes.isRegistered(*options.scene))
+    scenes.gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
+}
+
+std::vector<std::string> namedScenes() {
+  return {"splash", "menu", "settings", "paused", "win", "win20", "lose",
+          "level2_multi", "lose-silent", "victory", "victory-silent", "wingame", "resume"};
+}
+
+std::string sceneNamesText() {
+  const std::vector<int> levels = play::levelNumbers();
+  std::string text;
+  if (!levels.empty())
+    text = "level" + std::to_string(levels.front()) + " to level" + std::to_string(levels.back());
+  for (const auto& name : namedScenes()) text += (text.empty() ? "" : ", ") + name;
+  return text;
 }
 
 nlohmann::json gameState() {

@@ -9,6 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/game.hpp"
+#include "shell/level_count.hpp"
+#include "tests/support/game_harness.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,6 +43,13 @@ TEST(SceneOption, OpensTheNamedSceneAfterTheStart) {
     EXPECT_EQ(d["scene"], scene);
     EXPECT_EQ(d["scenes"], nlohmann::json::array({nlohmann::json::array({0, "splash"}), nlohmann::json::array({0, scene})}));
   }
+}
+
+TEST(SceneOption, EveryNameTheMessageListsIsAScene) {
+  testing_support::Harness h;
+  for (const auto& name : app::namedScenes()) EXPECT_TRUE(h.rt().scenes().isRegistered(name)) << name;
+  EXPECT_EQ(app::sceneNamesText().rfind("level1 to level" + std::to_string(shell::kLevelCount) + ", ", 0), 0u)
+      << app::sceneNamesText();
 }
 
 TEST(SceneOption, AnUnknownNameIsABadArgument) {
