@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/output_file.hpp"
-#include "engine/platform/printable.hpp"
+#include "engine/core/printable.hpp"
 
 namespace app {
 namespace {
@@ -98,7 +98,7 @@ json makeDump(engine::Runtime& rt, json state) {
 
 bool writeDump(const std::string& file, const json& dump) {
   const std::string error = engine::writeOutputFile(file, dump.dump(2) + "\n");
-  if (!error.empty()) engine::logError("the dump \"" + engine::printable(file) + "\" could not be written: " + error);
+  if (!error.empty()) engine::logError("the dump \"" + file + "\" could not be written: " + error);
   return error.empty();
 }
 

@@ -1,5 +1,7 @@
 #include "app/game.hpp"
 
+#include <set>
+
 #include "legacy/legacy.hpp"
 #include "play/levels.hpp"
 #include "screens/ad_services.hpp"
@@ -44,17 +46,15 @@ void startGame(engine::Runtime& rt, const CommandLine& options) {
     scenes.gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
 }
 
-std::vector<std::string> namedScenes() {
-  return {"splash", "menu", "settings", "paused", "win", "win20", "lose",
-          "level2_multi", "lose-silent", "victory", "victory-silent", "wingame", "resume"};
-}
-
-std::string sceneNamesText() {
+std::string sceneNamesText(const engine::SceneManager& scenes) {
   const std::vector<int> levels = play::levelNumbers();
+  std::set<std::string> levelNames;
+  for (int n : levels) levelNames.insert("level" + std::to_string(n));
   std::string text;
   if (!levels.empty())
     text = "level" + std::to_string(levels.front()) + " to level" + std::to_string(levels.back());
-  for (const auto& name : namedScenes()) text += (text.empty() ? "" : ", ") + name;
+  for (const auto& name : scenes.names())
+    if (!levelNames.contains(name)) text += (text.empty() ? "" : ", ") + name;
   return text;
 }
 

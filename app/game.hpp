@@ -13,10 +13,8 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& options, const std::str
 
 // What the app runs: registers the scenes and starts the first one.
 void startGame(engine::Runtime& rt, const CommandLine& options);
-// The scenes startGame registers besides the levels, by name.
-std::vector<std::string> namedScenes();
-// Every scene's name, the levels as one range: what --scene takes.
-std::string sceneNamesText();
+// Every scene registered, the levels as one range: what --scene takes.
+std::string sceneNamesText(const engine::SceneManager& scenes);
 // The game state by its names, for the dump.
 nlohmann::json gameState();
 

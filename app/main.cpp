@@ -8,7 +8,7 @@
 #include "app/command_line.hpp"
 #include "app/dump.hpp"
 #include "app/game.hpp"
-#include "engine/platform/printable.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/platform/runtime.hpp"
 
 namespace {
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   };
   app::startGame(rt, cl);
   if (cl.scene && !rt.scenes().isRegistered(*cl.scene)) {
-    say("glomble: --scene wants the name of a scene (" + app::sceneNamesText() + "), got \"" + *cl.scene + "\"");
+    say("glomble: --scene wants the name of a scene (" + app::sceneNamesText(rt.scenes()) + "), got \"" + *cl.scene + "\"");
     return 2;
   }
   int code = rt.run();

@@ -45,11 +45,12 @@ TEST(SceneOption, OpensTheNamedSceneAfterTheStart) {
   }
 }
 
-TEST(SceneOption, EveryNameTheMessageListsIsAScene) {
+TEST(SceneOption, TheMessageListsTheLevelsAsOneRangeAndEveryOtherScene) {
   testing_support::Harness h;
-  for (const auto& name : app::namedScenes()) EXPECT_TRUE(h.rt().scenes().isRegistered(name)) << name;
-  EXPECT_EQ(app::sceneNamesText().rfind("level1 to level" + std::to_string(shell::kLevelCount) + ", ", 0), 0u)
-      << app::sceneNamesText();
+  EXPECT_EQ(app::sceneNamesText(h.rt().scenes()),
+            "level1 to level" + std::to_string(shell::kLevelCount) +
+                ", level2_multi, lose, lose-silent, menu, paused, resume, settings, splash, victory, victory-silent, win, "
+                "win20, wingame");
 }
 
 TEST(SceneOption, AnUnknownNameIsABadArgument) {

@@ -210,6 +210,13 @@ TEST(CommandLine, AMessageShowsEveryByteItEchoes) {
   const ProgramRun r = runGlomble("--headless --script \"" + script + "\"");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("bad\\x1B[2Jname.txt: line 1: unknown event \"ta\\x00p\"\n"), std::string::npos) << r.output;
+
+  // The engine's own errors too: a screenshot that can't be written names its file escaped.
+  const ProgramRun shot = runGlomble("--headless --run-ms 100 --data-dir " + scratch("data-echo").string() +
+                                     " --screenshot \"" + scratch("no-folder").string() + "/a\x1b[2Jb.png\"");
+  EXPECT_EQ(shot.exitCode, 3);
+  EXPECT_NE(shot.output.find("/a\\x1B[2Jb.png\" could not be written"), std::string::npos) << shot.output;
+  EXPECT_EQ(shot.output.find('\x1b'), std::string::npos) << shot.output;
 }
 
 // An unknown scene is told in one line that names the scenes there are.

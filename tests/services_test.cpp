@@ -17,7 +17,7 @@
 
 #include "engine/platform/device_info.hpp"
 #include "engine/platform/output_file.hpp"
-#include "engine/platform/printable.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/platform/wall_clock.hpp"
 
 namespace {

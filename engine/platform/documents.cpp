@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/printable.hpp"
 
 namespace engine {
 namespace {
@@ -28,7 +27,7 @@ void overlay(DocumentUnit& unit, DocumentWrite w) {
 }
 
 // A path in a message, quoted, with whatever bytes it holds shown.
-std::string inQuotes(const std::filesystem::path& path) { return "\"" + printable(path.string()) + "\""; }
+std::string inQuotes(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 long long killAtFromEnvironment() {
   const char* text = std::getenv("DOCUMENTS_KILL_AT_CHANGE");

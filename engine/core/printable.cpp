@@ -1,4 +1,4 @@
-#include "engine/platform/printable.hpp"
+#include "engine/core/printable.hpp"
 
 #include <cstdio>
 
