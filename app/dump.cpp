@@ -1,60 +1,20 @@
 #include "app/dump.hpp"
 
 #include <cmath>
-#include <cstdio>
-#include <string_view>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/output_file.hpp"
+#include "engine/core/printable.hpp"
 
 namespace app {
 namespace {
 
 using nlohmann::json;
 
-// Length of the well-formed UTF-8 sequence that starts at s[i], or 0 (no overlongs, surrogates or
-// code points above U+10FFFF: the JSON writer refuses those too).
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char first = byte(i);
-  if (first < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (first >= 0xC2 && first <= 0xDF) n = 2;
-  else if (first == 0xE0) n = 3, lo = 0xA0;
-  else if (first == 0xED) n = 3, hi = 0x9F;
-  else if (first >= 0xE1 && first <= 0xEF) n = 3;
-  else if (first == 0xF0) n = 4, lo = 0x90;
-  else if (first >= 0xF1 && first <= 0xF3) n = 4;
-  else if (first == 0xF4) n = 4, hi = 0x8F;
-  else return 0;
-  if (i + n > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return n;
-}
-
-// A stored value or a name may hold any bytes; those outside well-formed UTF-8 are written as the
-// text \xNN, so the dump is always written.
-std::string escapeInvalidUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    if (const std::size_t n = utf8Length(s, i)) {
-      out.append(s.substr(i, n));
-      i += n;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(s[i++]));
-      out += hex;
-    }
-  }
-  return out;
-}
-
+// A stored value or a name may hold any bytes: the dump is always written.
 void escapeTexts(json& j) {
   if (j.is_string())
-    j = escapeInvalidUtf8(j.get_ref<const std::string&>());
+    j = engine::escapeInvalidUtf8(j.get_ref<const std::string&>());
   else if (j.is_structured())
     for (auto& element : j) escapeTexts(element);
 }

@@ -1,5 +1,7 @@
 #include "app/game.hpp"
 
+#include <set>
+
 #include "legacy/legacy.hpp"
 #include "play/levels.hpp"
 #include "screens/ad_services.hpp"
@@ -39,8 +41,21 @@ void startGame(engine::Runtime& rt, const CommandLine& options) {
   play::registerLevels(scenes);
   legacy::registerScenes(scenes);
   startup::run({options.debug, options.seed});
-  // A way into scenes that nothing else leads to.
-  if (options.scene) scenes.gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
+  // A way into scenes that nothing else leads to; an unknown name is the caller's to report.
+  if (options.scene && scenes.isRegistered(*options.scene))
+    scenes.gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
+}
+
+std::string sceneNamesText(const engine::SceneManager& scenes) {
+  const std::vector<int> levels = play::levelNumbers();
+  std::set<std::string> levelNames;
+  for (int n : levels) levelNames.insert("level" + std::to_string(n));
+  std::string text;
+  if (!levels.empty())
+    text = "level" + std::to_string(levels.front()) + " to level" + std::to_string(levels.back());
+  for (const auto& name : scenes.names())
+    if (!levelNames.contains(name)) text += (text.empty() ? "" : ", ") + name;
+  return text;
 }
 
 nlohmann::json gameState() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "engine/platform/runtime.hpp"
@@ -11,6 +13,8 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& options, const std::str
 
 // What the app runs: registers the scenes and starts the first one.
 void startGame(engine::Runtime& rt, const CommandLine& options);
+// Every scene registered, the levels as one range: what --scene takes.
+std::string sceneNamesText(const engine::SceneManager& scenes);
 // The game state by its names, for the dump.
 nlohmann::json gameState();
 

@@ -10,6 +10,7 @@
 #include "app/command_line.hpp"
 #include "app/dump.hpp"
 #include "app/game.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/platform/program_folder.hpp"
 #include "engine/platform/runtime.hpp"
 
@@ -20,6 +21,9 @@ constexpr std::size_t kLargestScriptBytes = 64 << 20;
 // Besides 0, 1 (no window to play in, or the data folder in use) and 2 (a bad argument or script line).
 constexpr int kExitOutputFailed = 3;
 constexpr int kExitNoArt = 4;
+
+// One line on stderr; the names and texts it echoes may hold any bytes.
+void say(const std::string& message) { std::fprintf(stderr, "%s\n", engine::printable(message).c_str()); }
 
 std::optional<std::string> readScript(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -40,7 +44,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const app::ParseOutcome parsed = app::parseCommandLine(argc, argv);
   if (!parsed.options) {
-    std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+    if (parsed.exitCode == 0)
+      std::printf("%s\n", parsed.message.c_str());
+    else
+      say(parsed.message);
     return parsed.exitCode;
   }
   const app::CommandLine& cl = *parsed.options;
@@ -49,20 +56,20 @@ int main(int argc, char** argv) {
   const app::AssetSearch art =
       app::findAssets(app::assetFolders(std::getenv("GLOMBLE_ASSET_DIR"), engine::programFolder()));
   if (!art.found) {
-    std::fprintf(stderr, "glomble: %s\n", art.problem.c_str());
+    say("glomble: " + art.problem);
     return kExitNoArt;
   }
   engine::RuntimeOptions ro = app::runtimeOptions(cl, art.found->string());
   if (cl.script) {
     const auto text = readScript(*cl.script);
     if (!text) {
-      std::fprintf(stderr, "glomble: %s: not a readable script of at most %zu MiB\n", cl.script->c_str(),
-                   kLargestScriptBytes >> 20);
+      say("glomble: " + *cl.script + ": not a readable script of at most " +
+          std::to_string(kLargestScriptBytes >> 20) + " MiB");
       return 2;
     }
     engine::ScriptParse script = engine::parseScript(*text);
     if (!script.error.empty()) {
-      std::fprintf(stderr, "glomble: %s: %s\n", cl.script->c_str(), script.error.c_str());
+      say("glomble: " + *cl.script + ": " + script.error);
       return 2;
     }
     ro.script = std::move(script.events);
@@ -73,14 +80,12 @@ int main(int argc, char** argv) {
 
   engine::Runtime rt(std::move(ro));
   if (!cl.headless && !rt.windowProblem().empty()) {
-    std::fprintf(stderr, "glomble: no window to play in (%s); --headless runs without one\n",
-                 rt.windowProblem().c_str());
+    say("glomble: no window to play in (" + rt.windowProblem() + "); --headless runs without one");
     return 1;
   }
   // Two runs on one folder would undo each other's writes; taken before anything in it is touched.
   if (rt.documents().claim() == engine::FolderLock::State::InUse) {
-    std::fprintf(stderr, "glomble: the data folder \"%s\" is in use by another run of the game\n",
-                 rt.documents().folder().c_str());
+    say("glomble: the data folder \"" + rt.documents().folder().string() + "\" is in use by another run of the game");
     return 1;
   }
   // Only a dump shows the scene requests: without one a long run keeps none of them.
@@ -90,14 +95,14 @@ int main(int argc, char** argv) {
   };
   app::startGame(rt, cl);
   if (cl.scene && !rt.scenes().isRegistered(*cl.scene)) {
-    std::fprintf(stderr, "glomble: --scene: no scene is named \"%s\"\n", cl.scene->c_str());
+    say("glomble: --scene wants the name of a scene (" + app::sceneNamesText(rt.scenes()) + "), got \"" + *cl.scene + "\"");
     return 2;
   }
   int code = rt.run();
   bool written = !rt.outputFailed();
   if (cl.screenshot && !rt.screenshot(*cl.screenshot)) written = false;
   if (cl.dump && !app::writeDump(*cl.dump, app::makeDump(rt, app::gameState()))) written = false;
-  if (!rt.scriptError().empty()) std::fprintf(stderr, "glomble: %s\n", rt.scriptError().c_str());
+  if (!rt.scriptError().empty()) say("glomble: " + rt.scriptError());
   if (code == 0 && !written) code = kExitOutputFailed;
   return code;
 }

@@ -1,5 +1,6 @@
 // The command line: one argument per line of the input. Every outcome is a run's options, the help, or
 // exit 2 with a message; never an exception.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const app::ParseOutcome out = app::parseCommandLine(static_cast<int>(argv.size()), argv.data());
   if (!out.options) {
-    check(out.exitCode == 0 || (out.exitCode == 2 && !out.message.empty()));
+    check(out.exitCode == 0 ||
+          (out.exitCode == 2 && !out.message.empty() && out.message.find('\n') == std::string::npos));
     return 0;
   }
   const app::CommandLine& o = *out.options;
   check(o.window.first > 0 && o.window.second > 0 && o.window.first <= 16384 && o.window.second <= 16384);
-  if (o.content) check(o.content->first > 0 && o.content->second > 0);
+  // Letterboxed into the window, each side of the content covers a pixel.
+  if (o.content)
+    check(o.content->first > 0 && o.content->second > 0 &&
+          std::min(double(o.window.first) / o.content->first, double(o.window.second) / o.content->second) *
+                  std::min(o.content->first, o.content->second) >= 1 - 1e-9);
+  if (o.dataDir) check(!o.dataDir->empty());
   if (o.inches) check(std::isfinite(o.inches->first) && o.inches->first > 0 && std::isfinite(o.inches->second));
   if (o.runMs) check(std::isfinite(*o.runMs) && *o.runMs >= 0 && *o.runMs <= engine::kLongestRunMs);
   return 0;

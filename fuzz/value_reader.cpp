@@ -1,4 +1,5 @@
 // Stored texts as the game reads them: the number of a value file, and a journal a crash left behind.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,11 @@ void check(bool ok) {
 void readNumber(const std::string& text) {
   const auto number = valueStore::number(text);
   const auto whole = valueStore::wholeNumber(text);
-  if (number) check(std::isfinite(*number));
-  if (whole) check(number && static_cast<double>(*whole) == std::floor(*number));
+  if (number) check(std::isfinite(*number) && whole);
+  const auto largest = static_cast<double>(valueStore::kLargestCount);
+  if (whole)
+    check(std::abs(static_cast<double>(*whole)) <= largest &&
+          (!number || static_cast<double>(*whole) == std::clamp(std::floor(*number), -largest, largest)));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ constexpr const char* kSaveBool =
     "INSERT INTO tb_settings (name, type, value_bool) VALUES (?1, 'B', ?2) "
     "ON CONFLICT(name) DO UPDATE SET type = 'B', value_bool = excluded.value_bool";
 
-constexpr int kBusyTimeoutMs = 1000;
+// Long enough for another program's ordinary write, which holds the file for a second or three.
+constexpr int kBusyTimeoutMs = 5000;
 
 // Zero as a number only: no value, a text or bytes are something else.
 bool holdsZero(sqlite3_stmt* s, int column) {
@@ -87,7 +88,11 @@ sqlite3* Store::database() {
   return db_;
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() {
+  writeKept();
+  for (const auto& entry : kept_) fail("\"" + entry.second.name + "\" is lost: it could not be saved");
+  sqlite3_close(db_);
+}
 
 void Store::fail(const std::string& what) const {
   engine::logError("settings.db: " + what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string()));
@@ -98,6 +103,7 @@ Value Store::getVar(const std::string& name) const { return engine::lookup(value
 void Store::setVar(const std::string& name, const Value& value) { values_[name] = value; }
 
 Value Store::loadVar(const std::string& name) {
+  if (auto it = kept_.find(upperName(name)); it != kept_.end()) return it->second.value;
   if (!database()) {
     fail("no database to load \"" + name + "\" from");
     return {};
@@ -133,15 +139,27 @@ bool Store::saveVar(const std::string& name, const Value& value) {
     setVar(name, value);
   const Value saved = engine::isSet(value) ? value : getVar(name);
   if (!engine::isSet(saved)) return false;
+  // SQLite keeps no NaN: it would come back as no value at all.
+  if (const auto* number = std::get_if<double>(&saved); number && std::isnan(*number)) return false;
+  const std::string upper = upperName(name);
+  kept_.insert_or_assign(upper, Kept{name, saved});
+  writeKept();
+  return !kept_.contains(upper);
+}
+
+void Store::writeKept() {
+  if (kept_.empty()) return;
   if (!database()) {
-    fail("no database to save \"" + name + "\" in");
-    return false;
+    fail("no database to save \"" + kept_.begin()->second.name + "\" in; it is kept to be saved later");
+    return;
   }
-  if (!write(upperName(name), saved)) {
-    fail("saving \"" + name + "\" failed");
-    return false;
+  // What refuses one save (a lock, a full disk) refuses the rest: one wait is enough.
+  for (auto it = kept_.begin(); it != kept_.end(); it = kept_.erase(it)) {
+    if (!write(it->first, it->second.value)) {
+      fail("saving \"" + it->second.name + "\" failed; it is kept to be saved later");
+      return;
+    }
   }
-  return true;
 }
 
 bool Store::write(const std::string& upperName, const Value& value) {
@@ -152,8 +170,7 @@ bool Store::write(const std::string& upperName, const Value& value) {
   if (!s || !bindText(s.get(), 1, upperName)) return false;
   bool bound = false;
   if (const auto* number = std::get_if<double>(&value)) {
-    // SQLite keeps no NaN: it would come back as no value at all.
-    bound = !std::isnan(*number) && sqlite3_bind_double(s.get(), 2, *number) == SQLITE_OK;
+    bound = sqlite3_bind_double(s.get(), 2, *number) == SQLITE_OK;
   } else if (const auto* text = std::get_if<std::string>(&value)) {
     bound = bindText(s.get(), 2, *text);
   } else if (const auto* flag = std::get_if<bool>(&value)) {

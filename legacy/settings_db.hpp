@@ -32,21 +32,31 @@ public:
   Value getVar(const std::string& name) const;
   void setVar(const std::string& name, const Value& value);
 
-  // The row of the name in upper case, by its kind; none for no row, a bad row or a failure.
+  // The row of the name in upper case, by its kind; none for no row, a bad row or a failure. A save of the
+  // name that is still kept to be tried again gives its value.
   Value loadVar(const std::string& name);
   // Stores the value (first set in memory), or without one the in-memory value of the name. False, and
-  // nothing stored, for no value or when the database fails.
+  // nothing kept, for no value or a number that is not one. A save the database refuses is kept and false:
+  // each later save tries the kept ones again first, and so does the store's close.
   bool saveVar(const std::string& name, const Value& value = {});
 
 private:
+  struct Kept {
+    std::string name;  // as it was given
+    Value value;
+  };
+
   // The open database, opened now when it isn't yet; null while it can't be.
   sqlite3* database();
+  // Writes the kept saves, up to the first the database refuses.
+  void writeKept();
   bool write(const std::string& upperName, const Value& value);
   void fail(const std::string& what) const;
 
   std::string file_;
   sqlite3* db_ = nullptr;
   std::map<std::string, Value> values_;
+  std::map<std::string, Kept> kept_;  // by the name in upper case
 };
 
 // Upper case as the table keeps names: ASCII letters only, every other byte as it is.

@@ -64,6 +64,8 @@ bool SoundToggles::toggleTouch(const engine::TouchEvent& event, void (SoundToggl
   if (event.phase == TouchPhase::Began) {
     canStart_ = false;
     engine::core().timers.cancel(startingTimer_);
+    // A touch that slides off the toggle is still its touch: the guard waits for its release anywhere.
+    engine::runtime().input().followToEnd(event.target.lock(), event.id);
     (this->*flip)();
   } else if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) {
     engine::core().timers.cancel(startingTimer_);

@@ -24,8 +24,8 @@ private:
 };
 
 // The old modules' sound and music switches: a touch-down flips the switch (1 means muted), its picture
-// and the master or media volume; from the touch-down until 100 ms after the release `canStart` is 0.
-// Neither consumes its touch.
+// and the master or media volume; from the touch-down until 100 ms after the touch's release, wherever it
+// is released, `canStart` is 0. Neither consumes its touch.
 class SoundToggles {
 public:
   struct Place {

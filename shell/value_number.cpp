@@ -1,5 +1,6 @@
 // The numbers the game reads from stored texts, by a plain scan: a text of any length costs one pass
 // and no stack.
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -37,27 +38,31 @@ std::optional<double> decimal(std::string_view s) {
   }
   if (i != s.size()) return std::nullopt;
   // The C locale's conversion reads exactly the text checked above (the caller's text goes on with blanks
-  // or ends); a number too small for a double is 0, one too large none.
+  // or ends); a number too small for a double is 0, one too large an infinity.
   static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-  const double v = strtod_l(s.data(), nullptr, c);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  return strtod_l(s.data(), nullptr, c);
 }
 
-}  // namespace
-
-std::optional<double> number(const std::string& text) {
+std::optional<double> spelled(const std::string& text) {
   std::string_view s = text;
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return decimal(s);
 }
 
+}  // namespace
+
+std::optional<double> number(const std::string& text) {
+  const auto v = spelled(text);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
 std::optional<long long> wholeNumber(const std::string& text) {
-  const auto v = number(text);
-  // Beyond 2^53 a double no longer counts in ones: such a text is no count of anything.
-  if (!v || std::abs(*v) > 9007199254740992.0) return std::nullopt;
-  return static_cast<long long>(std::floor(*v));
+  const auto v = spelled(text);
+  if (!v) return std::nullopt;
+  const auto largest = static_cast<double>(kLargestCount);
+  return static_cast<long long>(std::clamp(std::floor(*v), -largest, largest));
 }
 
 }  // namespace valueStore

@@ -28,7 +28,9 @@ void storeValue(const std::string& name, const std::string& value) {
     g_unit.push_back({name, value});
 }
 
-void storeValue(const std::string& name, long long value) { storeValue(name, std::to_string(value)); }
+void storeValue(const std::string& name, long long value) {
+  storeValue(name, std::to_string(std::clamp(value, -kLargestCount, kLargestCount)));
+}
 
 std::string readValue(const std::string& name) {
   if (g_openUnits > 0)

@@ -9,6 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/game.hpp"
+#include "shell/level_count.hpp"
+#include "tests/support/game_harness.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,6 +43,14 @@ TEST(SceneOption, OpensTheNamedSceneAfterTheStart) {
     EXPECT_EQ(d["scene"], scene);
     EXPECT_EQ(d["scenes"], nlohmann::json::array({nlohmann::json::array({0, "splash"}), nlohmann::json::array({0, scene})}));
   }
+}
+
+TEST(SceneOption, TheMessageListsTheLevelsAsOneRangeAndEveryOtherScene) {
+  testing_support::Harness h;
+  EXPECT_EQ(app::sceneNamesText(h.rt().scenes()),
+            "level1 to level" + std::to_string(shell::kLevelCount) +
+                ", level2_multi, lose, lose-silent, menu, paused, resume, settings, splash, victory, victory-silent, win, "
+                "win20, wingame");
 }
 
 TEST(SceneOption, AnUnknownNameIsABadArgument) {

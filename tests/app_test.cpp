@@ -35,6 +35,15 @@ ProgramRun runGlomble(const std::string& args, const std::string& prefix = "") {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
+// The game's own lines of its output (a sanitizer's report of its suppressions may follow them).
+std::vector<std::string> gameLines(const std::string& output) {
+  std::istringstream lines(output);
+  std::vector<std::string> ours;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  return ours;
+}
+
 fs::path scratch(const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / ("glomble-app-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -66,6 +75,8 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndNameTheArgument) {
       // Each of these once ended in an uncaught exception or a crash, or ran no frame.
       {"--headless --run-ms nan", "--run-ms"},
       {"--headless --seed -1", "--seed"},
+      {"--headless --data-dir \"\"", "--data-dir"},
+      {"--headless --content 16384x1", "--content"},
   };
   const std::string digits310(310, '9'), digits30000(30000, '9');
   const std::string hostile[][2] = {
@@ -152,11 +163,7 @@ TEST(Headless, ASecondRunOnAFolderInUseExitsWithOneAndChangesNothing) {
   const testing_support::Files before = testing_support::folderFiles(data);
   const ProgramRun r = runGlomble("--headless --run-ms 3000 --data-dir " + data.string());
   EXPECT_EQ(r.exitCode, 1);
-  // The game's own lines (a sanitizer's report of its suppressions may follow).
-  std::istringstream lines(r.output);
-  std::vector<std::string> ours;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("glomble: ", 0) == 0 || line.rfind("[engine]", 0) == 0) ours.push_back(line);
+  const std::vector<std::string> ours = gameLines(r.output);
   ASSERT_EQ(ours.size(), 1u) << r.output;
   EXPECT_NE(ours[0].find(data.string()), std::string::npos) << r.output;
   EXPECT_EQ(testing_support::folderFiles(data), before);
@@ -179,6 +186,49 @@ TEST(Headless, AnOutputThatCannotBeWrittenEndsTheRunWithThree) {
     EXPECT_EQ(r.exitCode, 3) << args << ": " << r.output;
     EXPECT_NE(r.output.find("\"" + file + "\" could not be written"), std::string::npos) << args << ": " << r.output;
   }
+}
+
+// A disk that fills up part-way through an output (here a limit on file sizes stands in for it) leaves no
+// cut file behind, nor a part of one beside it.
+TEST(Headless, AnOutputCutShortLeavesNoFile) {
+  for (const char* flag : {"--dump", "--screenshot"}) {
+    const fs::path folder = scratch(std::string("cut-short") + flag);
+    fs::create_directories(folder);
+    const fs::path out = folder / "out";
+    const ProgramRun r = runGlomble("--headless --run-ms 1000 --data-dir " + scratch("data-cut").string() + " " +
+                                        flag + " " + out.string(),
+                                    "trap '' XFSZ; ulimit -f 1;");
+    EXPECT_EQ(r.exitCode, 3) << flag << ": " << r.output;
+    EXPECT_TRUE(fs::is_empty(folder)) << flag;
+  }
+}
+
+// A message that echoes a file name or a script's text shows every byte of it, on one line: a NUL does not
+// end it, and a terminal's escape does nothing.
+TEST(CommandLine, AMessageShowsEveryByteItEchoes) {
+  const std::string script = writeScript("bad\x1b[2Jname.txt", std::string("100 ta\0p 1 2\n", 13));
+  const ProgramRun r = runGlomble("--headless --script \"" + script + "\"");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("bad\\x1B[2Jname.txt: line 1: unknown event \"ta\\x00p\"\n"), std::string::npos) << r.output;
+
+  // The engine's own errors too: a screenshot that can't be written names its file escaped.
+  const ProgramRun shot = runGlomble("--headless --run-ms 100 --data-dir " + scratch("data-echo").string() +
+                                     " --screenshot \"" + scratch("no-folder").string() + "/a\x1b[2Jb.png\"");
+  EXPECT_EQ(shot.exitCode, 3);
+  EXPECT_NE(shot.output.find("/a\\x1B[2Jb.png\" could not be written"), std::string::npos) << shot.output;
+  EXPECT_EQ(shot.output.find('\x1b'), std::string::npos) << shot.output;
+}
+
+// An unknown scene is told in one line that names the scenes there are.
+TEST(CommandLine, AnUnknownSceneIsOneLineNamingTheScenes) {
+  const ProgramRun r =
+      runGlomble("--headless --run-ms 100 --data-dir " + scratch("data-scene").string() + " --scene nowhere");
+  EXPECT_EQ(r.exitCode, 2);
+  const std::vector<std::string> ours = gameLines(r.output);
+  ASSERT_EQ(ours.size(), 1u) << r.output;
+  for (const char* part : {"--scene wants the name of a scene", "level1 to level20", "menu", "lose-silent",
+                           "got \"nowhere\""})
+    EXPECT_NE(ours[0].find(part), std::string::npos) << part << ": " << ours[0];
 }
 
 // A stored text that is not UTF-8 is escaped in the dump, which is written all the same.

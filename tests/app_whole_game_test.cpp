@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kLastLevel = 20;
 
-// The first of the levels from..to that is not built yet, if any.
+// The first of the levels from..to that is not registered, if any: the runs below fail on it.
 std::optional<int> missingLevel(int from, int to) {
   const std::vector<int> built = play::levelNumbers();
   for (int n = from; n <= to; ++n)
@@ -63,7 +63,7 @@ const json* namedObject(const json& dump, const std::string& name) {
 const int kMenuTapFrame = frameTaking(2401);
 
 TEST(WholeGame, EveryLevelWonInTurnToTheFinalOverlayAndItsReset) {
-  if (const auto missing = missingLevel(1, kLastLevel)) GTEST_SKIP() << "level " << *missing << " is not built yet";
+  ASSERT_EQ(missingLevel(1, kLastLevel), std::nullopt) << "a level is not registered";
   GameRun run;
   std::ostringstream script;
   script << tap(kMenuTapFrame, testing_support::kMenuPlay);
@@ -149,8 +149,7 @@ TEST(WholeGame, EveryLevelWonInTurnToTheFinalOverlayAndItsReset) {
 
 // Lost on the last level with credits enough for a skip: the skip is locked, and play leads to level 19.
 TEST(WholeGame, ALossOnTheLastLevelLeadsOneLevelBackWithTheSkipLocked) {
-  if (const auto missing = missingLevel(kLastLevel - 1, kLastLevel))
-    GTEST_SKIP() << "level " << *missing << " is not built yet";
+  ASSERT_EQ(missingLevel(kLastLevel - 1, kLastLevel), std::nullopt) << "a level is not registered";
   GameRun run;
   run.storeBefore("resumeLVL.data", "20");
   run.storeBefore("furthestLVL.data", "20");

@@ -7,7 +7,6 @@
 #include "tests/support/picture.hpp"
 // After gtest: X's headers define None, Bool and Status as macros.
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <signal.h>
@@ -22,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -80,16 +80,16 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
   return done();
 }
 
-// The game in a window, started in the background.
+// The game in a window, or another program found on PATH, started in the background.
 class Game {
 public:
-  explicit Game(const std::vector<std::string>& args) {
-    std::vector<std::string> all{GLOMBLE_BINARY};
+  explicit Game(const std::vector<std::string>& args, const std::string& program = GLOMBLE_BINARY) {
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, GLOMBLE_BINARY, nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawnp(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
   }
   ~Game() {
     if (pid_ > 0 && !ended()) {
@@ -112,6 +112,21 @@ private:
   bool exited_ = false;
   int exitCode_ = -1;
 };
+
+// A 32-bit property of a window (CARDINAL or WINDOW values); empty where it is not set.
+std::vector<long> longs(Display* dpy, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type, &format,
+                         &n, &after, &data) == Success && data) {
+    if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
+    XFree(data);
+  }
+  return values;
+}
 
 // What the X server answered last; Xlib's own handler would end the process on the first error.
 int lastXError = Success;
@@ -196,7 +211,6 @@ private:
   bool lookUp() {
     window_ = 0;
     const Atom netName = XInternAtom(dpy_, "_NET_WM_NAME", False);
-    const Atom netPid = XInternAtom(dpy_, "_NET_WM_PID", False);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) return false;
@@ -204,7 +218,7 @@ private:
       // Each call may find the window gone already: its error is recorded, and the window passed over.
       XWindowAttributes a{};
       if (!XGetWindowAttributes(dpy_, children[i], &a) || a.map_state != IsViewable) continue;
-      if (cardinal(children[i], netPid) != static_cast<long>(pid_)) continue;
+      if (longs(dpy_, children[i], "_NET_WM_PID") != std::vector<long>{pid_}) continue;
       XTextProperty name{};
       if (XGetTextProperty(dpy_, children[i], &name, netName) && name.value) {
         if (title_ == reinterpret_cast<const char*>(name.value)) window_ = children[i];
@@ -213,20 +227,6 @@ private:
     }
     if (children) XFree(children);
     return window_ != 0;
-  }
-
-  long cardinal(Window w, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long value = -1;
-    if (XGetWindowProperty(dpy_, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data && format == 32 && count == 1)
-      value = *reinterpret_cast<long*>(data);
-    if (data) XFree(data);
-    return value;
   }
 
   // Makes the call and waits for the server's answer. A window that vanished under it is looked up again and
@@ -365,6 +365,123 @@ TEST(Window, AWindowLargerThanTheDesktopOpensInsideIt) {
   EXPECT_LE(w, 1024);
   EXPECT_LE(h, 768);
   EXPECT_NEAR(static_cast<double>(w) / h, 2340.0 / 1080, 0.01) << w << "x" << h;
+  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30));
+  EXPECT_EQ(game.exitCode(), 0);
+  const Picture p = readPicture(shot);
+  EXPECT_EQ(std::pair(p.width, p.height), std::pair(w, h)) << "the game draws at the size of its window";
+}
+
+// Whether a dumped object's box covers a point of the content area; the places of buttons are their centres.
+bool covers(const nlohmann::json& o, double x, double y) {
+  return std::abs(x - o["x"].get<double>()) <= o["width"].get<double>() / 2 &&
+         std::abs(y - o["y"].get<double>()) <= o["height"].get<double>() / 2;
+}
+
+// The default window, 1280x720 pixels, shows the 1423x800 content area of a 16:9 screen: a click lands on what
+// is drawn under it, not on the content point that the window's pixel would be by itself.
+TEST(Window, AClickInTheDefaultWindowLandsOnTheButtonDrawnUnderIt) {
+  if (!inner()) return runUnderXvfb("1600x1000");
+  XServer x;
+  ASSERT_TRUE(x.open()) << "no X display";
+  // A dump every quarter of a second, to see the scene the click asks for.
+  const fs::path now = scratch("default-now.json"), script = scratch("default.txt");
+  {
+    std::ofstream out(script);
+    for (int ms = 3000; ms < 60000; ms += 250) out << ms << " dump " << now.string() << "\n";
+    out << "60000 quit\n";
+  }
+  Game game({"--seed", "3", "--data-dir", scratch("data-default").string(), "--script", script.string()});
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(x.findWindow(game.pid(), "Glomble")) << "the game's window did not appear";
+  ASSERT_EQ(x.size(), std::pair(1280, 720));
+  // A dump is written in place: one read while it is written does not parse.
+  auto dumped = [&] { return fs::exists(now) ? readJson(now) : nlohmann::json(); };
+  nlohmann::json menu;
+  ASSERT_TRUE(waitFor([&] { return (menu = dumped()).is_object(); }, 30)) << "the menu was not reached";
+  ASSERT_EQ(menu.value("scene", ""), "menu");
+  nlohmann::json play;
+  for (const auto& o : menu["objects"])
+    if (o.value("name", "") == "play_btn") play = o;
+  ASSERT_FALSE(play.is_null()) << menu.dump();
+
+  // A tenth of the button's width in from its left edge, where the window's pixel, taken for a content point
+  // (a tenth nearer the corner), lies left of every button.
+  const double aimX = play["x"].get<double>() - play["width"].get<double>() * 0.4, aimY = play["y"].get<double>();
+  const Place place = placeOf(1423, 800, 1280, 720);
+  const int px = static_cast<int>(std::lround(place.x + aimX * place.scale));
+  const int py = static_cast<int>(std::lround(place.y + aimY * place.scale));
+  for (const auto& o : menu["objects"])
+    ASSERT_FALSE(covers(o, px, py)) << "the window's own pixel lies on " << o.dump() << ", mapped or not";
+  x.click(px, py);
+  nlohmann::json last = menu;
+  const bool played = waitFor([&] {
+    if (nlohmann::json d = dumped(); d.is_object()) last = std::move(d);
+    const nlohmann::json& scenes = last["scenes"];
+    return !scenes.empty() && scenes.back().at(1) == "level1";
+  }, 10);
+  EXPECT_TRUE(played) << "the click did not press the play button: " << last["scenes"].dump();
+  x.close();
+  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 20)) << "the window did not close";
+  EXPECT_EQ(game.exitCode(), 0);
+}
+
+// The window of this title among those a window manager has taken on (which it puts inside frames of its own).
+Window managedWindow(Display* dpy, const std::string& title) {
+  const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+  for (const long client : longs(dpy, DefaultRootWindow(dpy), "_NET_CLIENT_LIST")) {
+    XTextProperty name{};
+    const Window w = static_cast<Window>(client);
+    if (!XGetTextProperty(dpy, w, &name, netName) || !name.value) continue;
+    const bool found = title == reinterpret_cast<const char*>(name.value);
+    XFree(name.value);
+    if (found) return w;
+  }
+  return 0;
+}
+
+// A desktop's window manager (openbox) frames the window with a title bar and borders: a window asked larger
+// than the desktop opens with its frame inside the desktop's work area, of the same shape.
+TEST(Window, AWindowLargerThanTheDesktopOpensInsideItWithItsFrame) {
+  if (!inner()) {
+    if (std::system("command -v openbox > /dev/null 2>&1") != 0) GTEST_SKIP() << "openbox is not installed";
+    return runUnderXvfb("1920x1080");
+  }
+  const std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+  ASSERT_TRUE(dpy) << "no X display";
+  const Window root = DefaultRootWindow(dpy.get());
+  Game manager({}, "openbox");
+  ASSERT_TRUE(manager.started());
+  std::vector<long> area;  // x, y, width, height, for each of its desktops
+  ASSERT_TRUE(waitFor([&] { return (area = longs(dpy.get(), root, "_NET_WORKAREA")).size() >= 4; }, 20))
+      << "the window manager did not start";
+
+  const fs::path shot = scratch("framed.png"), script = scratch("framed.txt");
+  std::ofstream(script) << "3500 screenshot " << shot.string() << "\n3600 quit\n";
+  Game game({"--window", "3840x2160", "--data-dir", scratch("data-framed").string(), "--script", script.string()});
+  ASSERT_TRUE(game.started());
+  // The game's window goes at its end, maybe between two of the requests about it.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  Window window = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  std::vector<long> frame;  // left, right, top, bottom
+  bool inside = false;
+  waitFor([&] {
+    if (!window) window = managedWindow(dpy.get(), "Glomble");
+    XWindowAttributes a;
+    Window child = 0;
+    if (window && (frame = longs(dpy.get(), window, "_NET_FRAME_EXTENTS")).size() == 4 &&
+        XGetWindowAttributes(dpy.get(), window, &a) && XTranslateCoordinates(dpy.get(), window, root, 0, 0, &x, &y, &child)) {
+      w = a.width;
+      h = a.height;
+      inside = x - frame[0] >= area[0] && y - frame[2] >= area[1] && x + w + frame[1] <= area[0] + area[2] &&
+               y + h + frame[3] <= area[1] + area[3];
+    }
+    return inside || game.ended();
+  }, 20);
+  ASSERT_NE(window, 0u) << "the game's window did not appear";
+  EXPECT_TRUE(inside) << "the window " << w << "x" << h << " at " << x << "," << y << " and its frame do not fit the "
+                      << area[2] << "x" << area[3] << " work area";
+  EXPECT_NEAR(static_cast<double>(w) / h, 3840.0 / 2160, 0.01) << w << "x" << h;
   ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30));
   EXPECT_EQ(game.exitCode(), 0);
   const Picture p = readPicture(shot);

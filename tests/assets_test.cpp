@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -123,16 +124,6 @@ TEST(AssetList, NamesEachFileOnce) {
   }
 }
 
-TEST(AssetList, SheetImagesTakeThePackedSize) {
-  for (const sheets::SheetModule* module : sheets::all()) {
-    const auto image = std::find_if(assets::images().begin(), assets::images().end(),
-                                    [&](const assets::ImageAsset& a) { return a.file == module->name + ".png"; });
-    ASSERT_NE(image, assets::images().end()) << module->name;
-    EXPECT_EQ(image->width, module->sheet.sheetWidth) << module->name;
-    EXPECT_EQ(image->height, module->sheet.sheetHeight) << module->name;
-  }
-}
-
 TEST(AssetList, DoubleResolutionNameGoesBeforeTheExtension) {
   EXPECT_EQ(assets::doubleResolutionName("pause.png"), "pause@2x.png");
   EXPECT_EQ(assets::doubleResolutionName("levels/level7.png"), "levels/level7@2x.png");
@@ -167,6 +158,24 @@ const SheetCase kSheets[] = {
     {sheets::morp2, 75, 2354, 286, 90, 90, {}, {25, 25, 25}, 4, "morp2/0000", "morp2/0074", true},
     {sheets::comidaFuego, 24, 604, 104, 46, 46, {}, {12, 12}, 4, "comidaFuego/0000", "comidaFuego/0023", true},
 };
+
+// Every sheet image is drawn at the size its frames are packed in, and its twin at twice that: a frame cut from
+// an image of another size shows a piece of its neighbour.
+TEST(SheetImage, IsDrawnAtThePackedSize) {
+  std::map<std::string, std::pair<int, int>> packed{{"onoff_sheet", {184, 88}}};
+  for (const SheetCase& c : kSheets) packed[c.module().name] = {c.sheetWidth, c.sheetHeight};
+  for (const sheets::SheetModule* module : sheets::all()) {
+    const auto size = packed.find(module->name);
+    ASSERT_NE(size, packed.end()) << module->name << " has no packed size here";
+    for (int scale : {1, 2}) {
+      const std::string file = scale == 1 ? module->name + ".png" : assets::doubleResolutionName(module->name + ".png");
+      const Pixels pixels(kAssetDir / file);
+      ASSERT_TRUE(pixels.ok()) << file << ": " << IMG_GetError();
+      EXPECT_EQ(pixels.width(), scale * size->second.first) << file;
+      EXPECT_EQ(pixels.height(), scale * size->second.second) << file;
+    }
+  }
+}
 
 bool sameRect(const engine::SheetFrame& a, const engine::SheetFrame& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

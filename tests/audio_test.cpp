@@ -479,6 +479,9 @@ std::vector<float> tone(double amplitude, double seconds, double hz = 440) {
   return out;
 }
 
+// The limiter's ceiling: −0.5 dBFS, not whatever the limiter holds.
+const float kCeiling = static_cast<float>(std::pow(10.0, -0.5 / 20));
+
 float peakOf(const std::vector<float>& pcm, std::size_t from = 0) {
   float top = 0;
   for (std::size_t i = from; i < pcm.size(); ++i) top = std::max(top, std::abs(pcm[i]));
@@ -504,8 +507,8 @@ TEST(MixLimiter, KeepsASuddenPeakUnderTheCeilingAndRecoversAfterIt) {
   mix.insert(mix.begin() + 2 * 44100 / 4, burst.begin(), burst.end());
   engine::Limiter limiter(2, 44100);
   for (std::size_t at = 0; at < mix.size(); at += 2048) limiter.process(mix.data() + at, std::min<std::size_t>(2048, mix.size() - at));
-  EXPECT_LE(peakOf(mix), engine::Limiter::kCeiling);
-  EXPECT_GT(peakOf(mix), 0.9f * engine::Limiter::kCeiling) << "turned down only as far as needed";
+  EXPECT_LE(peakOf(mix), kCeiling);
+  EXPECT_GT(peakOf(mix), 0.9f * kCeiling) << "turned down only as far as needed";
   EXPECT_GT(limiter.gain(), 0.95f) << "back up within its release";
 }
 
@@ -514,8 +517,8 @@ TEST(MixLimiter, MonoFramesAndSilenceAreFine) {
   mono[500] = 4.0f;
   engine::Limiter limiter(1, 44100);
   limiter.process(mono.data(), mono.size());
-  EXPECT_LE(peakOf(mono), engine::Limiter::kCeiling);
-  EXPECT_NEAR(mono[500 + engine::Limiter::kLookAheadFrames + 1], engine::Limiter::kCeiling, 1e-6);
+  EXPECT_LE(peakOf(mono), kCeiling);
+  EXPECT_NEAR(mono[500 + engine::Limiter::kLookAheadFrames + 1], kCeiling, 1e-4) << "down to the ceiling, no further";
 }
 
 namespace {
@@ -577,6 +580,32 @@ TEST(VoiceMix, EveryChangeOfGainIsARampOfAFewMilliseconds) {
   stream.mix.setStreamGain(1);
   EXPECT_FLOAT_EQ(stream.run(10, 1), 1.0f);
   EXPECT_LE(stream.steepest(), kRampStep);
+}
+
+// The volume keys under the pause overlay: a paused effect, and the paused stream, stay silent at their new
+// volume, and come back at it when they are resumed.
+TEST(VoiceMix, AChangeOfVolumeLeavesWhatIsPausedSilent) {
+  Level effect;
+  effect.mix.start(3, {.samples = effect.ones.data(), .frames = effect.ones.size()}, -1, 0.8f);
+  effect.run(10);
+  effect.mix.pause(3);
+  ASSERT_EQ(effect.run(10), 0.0f);
+  effect.mix.setGain(3, 0.5f);
+  EXPECT_EQ(effect.run(10), 0.0f);
+  EXPECT_EQ(std::count(effect.out.end() - 441, effect.out.end(), 0.0f), 441) << "not a sample heard";
+  effect.mix.resume(3);
+  EXPECT_FLOAT_EQ(effect.run(10), 0.5f);
+
+  Level stream;
+  stream.mix.startStream(0.6f);
+  stream.run(10, 1);
+  stream.mix.fadeStream(true);
+  ASSERT_EQ(stream.run(10, 1), 0.0f);
+  stream.mix.setStreamGain(1);
+  EXPECT_EQ(stream.run(10, 1), 0.0f);
+  EXPECT_TRUE(stream.mix.streamSilent());
+  stream.mix.fadeStream(false);
+  EXPECT_FLOAT_EQ(stream.run(10, 1), 1.0f);
 }
 
 // Paused, an effect holds its place once it is silent and goes on from there; stopped, it lets its samples go

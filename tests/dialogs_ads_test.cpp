@@ -141,6 +141,31 @@ TEST(Dialogs, ASecondAlertWaitsForTheFirstToBeAnswered) {
   EXPECT_FALSE(p.find("alert"));
 }
 
+TEST(Dialogs, TheBackKeyReleasedAnswersWithTheLastButton) {
+  const struct {
+    std::vector<std::string> buttons;
+    KeyEvent key;
+    int answer;  // 0: the key is not the dialog's
+  } cases[] = {
+      {{"Yes", "No"}, {"escape", KeyPhase::Up}, 2},
+      {{"Yes", "No"}, {"back", KeyPhase::Up}, 2},
+      {{"OK"}, {"escape", KeyPhase::Up}, 1},
+      {{"Yes", "No"}, {"escape", KeyPhase::Down}, 0},
+      {{"Yes", "No"}, {"m", KeyPhase::Up}, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.key.keyName + " " + phaseName(c.key.phase) + " on " + std::to_string(c.buttons.size());
+    Platform p;
+    std::vector<int> answers;
+    p.dialogs.showAlert("Quit game", "", c.buttons, [&answers](int i) { answers.push_back(i); });
+    EXPECT_EQ(p.dialogs.onKey(c.key), c.answer != 0) << what;
+    EXPECT_EQ(answers, c.answer ? std::vector<int>{c.answer} : std::vector<int>{}) << what;
+    EXPECT_EQ(p.dialogs.isOpen(), c.answer == 0) << what;
+  }
+  Platform idle;
+  EXPECT_FALSE(idle.dialogs.onKey({"escape", KeyPhase::Up})) << "no dialog takes the key";
+}
+
 TEST(Dialogs, TextsAndButtonsStayInsideThePanel) {
   const std::string longMessage =
       "This message is far too long for a single line of the panel, so it has to be wrapped onto several lines "

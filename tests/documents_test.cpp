@@ -10,7 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/platform/documents.hpp"
 #include "tests/support/engine/crash_states.hpp"
 #include "tests/support/engine/disk_faults.hpp"
+#include "tests/support/engine/ordinary_user.hpp"
 
 namespace {
 
@@ -439,6 +442,196 @@ TEST_F(DocumentsFolder, AValueFileThatCannotBeReadIsLeftAsItIs) {
     EXPECT_FALSE(docs.unreadable("lives.data"));
     docs.flush();
     EXPECT_EQ(fileBytes(root / "lives.data"), "2");
+  }
+}
+
+// A read that fails says nothing about the value: the run goes on with what it last read from the file or
+// wrote to it, logs the failure once, and leaves the file as it is. A value the run never knew reads as none.
+TEST_F(DocumentsFolder, AReadThatFailsGivesWhatTheRunLastKnew) {
+  put({{"karmaPoints.data", "150000"}, {"resumeLVL.data", "7"}, {"video.num", "2"}});
+  Documents docs(root);
+  EXPECT_EQ(docs.read("karmaPoints.data"), "150000");
+  ASSERT_TRUE(docs.write("resumeLVL.data", "8"));
+  docs.flush();
+  docs.injectFaults(testing_support::failOn(engine::DiskStep::Read,
+                                            {"karmaPoints.data", "resumeLVL.data", "video.num"}, EIO));
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(docs.read("karmaPoints.data"), "150000");
+    EXPECT_EQ(docs.read("resumeLVL.data"), "8");
+    EXPECT_EQ(docs.read("video.num"), std::nullopt) << "never known in this run";
+  }
+  EXPECT_TRUE(docs.unreadable("karmaPoints.data"));
+  const auto& errors = engine::loggedErrors();
+  ASSERT_EQ(errors.size(), 3u) << "each file once";
+  EXPECT_NE(errors[0].find("karmaPoints.data"), std::string::npos);
+  EXPECT_NE(errors[0].find("its value from this run"), std::string::npos) << errors[0];
+  docs.flush();
+  EXPECT_EQ(folderFiles(), (Files{{"karmaPoints.data", "150000"}, {"resumeLVL.data", "8"}, {"video.num", "2"}}));
+}
+
+// A journal that is there but can't be read may be the one record of a purchase half on disk (the credits
+// spent, the lives not yet): it is no damage. The run leaves the whole folder as it stands, plays from what
+// it can read, logs it once; the first run that reads the journal finishes its unit.
+TEST_F(DocumentsFolder, AJournalThatCannotBeReadWaitsForARunThatCan) {
+  namespace journal = engine::documentsJournal;
+  const Files halfDone = {{"karmaPoints.data", "50000"},
+                          {"lives.data", "0"},
+                          {"lives.data..tmp", "5"},
+                          {journal::kFileName, journal::encode({{"karmaPoints.data", "50000"}, {"lives.data", "5"}})}};
+  // What a run that can't read the journal must see; true when it did.
+  const auto playsWithoutIt = [](Documents& docs, int error) {
+    engine::clearLoggedErrors();
+    const DocumentUnit unit{{"rate.data", "SI"}, {"jugadas.data", "1"}};
+    const bool read = docs.read("karmaPoints.data") == "50000" && docs.read("lives.data") == "0";
+    const bool written = docs.write("lives.data", "4") && docs.write(unit);
+    const bool held = read && written && docs.read("lives.data") == "4" && docs.read("rate.data") == "SI";
+    docs.flush();
+    const auto& errors = engine::loggedErrors();
+    return held && errors.size() == 1 && errors[0].find(journal::kFileName) != std::string::npos &&
+           errors[0].find(std::strerror(error)) != std::string::npos;
+  };
+  struct Case {
+    const char* what;
+    bool injected;  // else: no permission to read it, for an ordinary user
+  };
+  for (const Case c : {Case{"an I/O error", true}, Case{"no permission", false}}) {
+    SCOPED_TRACE(c.what);
+    testing_support::resetFolder(root, halfDone);
+    if (c.injected) {
+      Documents docs(root);
+      docs.injectFaults(testing_support::failOn(engine::DiskStep::Read, {journal::kFileName}, EIO));
+      EXPECT_TRUE(playsWithoutIt(docs, EIO));
+    } else {
+      ASSERT_EQ(::chmod(root.c_str(), 0777), 0);
+      ASSERT_EQ(::chmod((root / journal::kFileName).c_str(), 0), 0);
+      const auto run = testing_support::asOrdinaryUser([&] {
+        Documents docs(root);
+        return playsWithoutIt(docs, EACCES);
+      });
+      if (run == testing_support::AsUser::NoSuchUser) continue;
+      EXPECT_EQ(run, testing_support::AsUser::Passed);
+      ASSERT_EQ(::chmod((root / journal::kFileName).c_str(), 0644), 0);
+    }
+    EXPECT_EQ(folderFiles(), halfDone) << "nothing in the folder changed";
+    Documents next(root);
+    EXPECT_EQ(next.read("lives.data"), "5");
+    next.flush();
+    EXPECT_EQ(folderFiles(), (Files{{"karmaPoints.data", "50000"}, {"lives.data", "5"}}));
+  }
+}
+
+// The lock is the folder's own. A file of it would be the thing to tamper with: made a folder or a link
+// before the first run, or removed while it runs. Whatever is put in the folder or taken from it, a second
+// run finds the folder in use and changes nothing in it.
+TEST_F(DocumentsFolder, NothingPutInTheFolderOrTakenFromItLetsASecondRunIn) {
+  const fs::path lockName = root / "values..lock";
+  struct Case {
+    const char* what;
+    std::function<void()> before, whileHeld;
+  };
+  const auto removeEverything = [&] {
+    for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+  };
+  const Case cases[] = {
+      {"a folder at the lock's name", [&] { fs::create_directory(lockName); }, [] {}},
+      {"a link to a device at the lock's name", [&] { fs::create_symlink("/dev/null", lockName); }, [] {}},
+      {"a link to nowhere at the lock's name", [&] { fs::create_symlink(root / "nowhere", lockName); }, [] {}},
+      {"every file removed while the first run holds the folder", [] {}, removeEverything},
+  };
+  // What stands in the folder, by name (a folder or a link holds no bytes to compare).
+  const auto standing = [&] {
+    std::map<std::string, std::string> names;
+    for (const auto& e : fs::directory_iterator(root))
+      names[e.path().filename().string()] = e.is_regular_file() ? fileBytes(e.path()) : "";
+    return names;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::resetFolder(root, {{"lives.data", "1"}});
+    c.before();
+    engine::clearLoggedErrors();
+    Documents first(root);
+    ASSERT_EQ(first.claim(), engine::FolderLock::State::Held);
+    c.whileHeld();
+    const auto before = standing();
+    {
+      Documents second(root);
+      EXPECT_EQ(second.claim(), engine::FolderLock::State::InUse);
+      ASSERT_TRUE(second.write("lives.data", "0"));
+      second.flush();
+    }
+    EXPECT_EQ(standing(), before);
+    EXPECT_TRUE(engine::loggedErrors().empty()) << engine::loggedErrors().front();
+  }
+}
+
+// A folder that can't be locked at all lets the run go on, and says so: a second run could use it too.
+TEST_F(DocumentsFolder, AFolderThatCannotBeLockedIsSaidSo) {
+  const auto saysSo = [](Documents& docs, const fs::path& folder) {
+    engine::clearLoggedErrors();
+    const bool unlocked = docs.claim() == engine::FolderLock::State::Unlocked;
+    const auto& errors = engine::loggedErrors();
+    return unlocked && !errors.empty() && errors[0].find("could not be locked") != std::string::npos &&
+           errors[0].find(folder.string()) != std::string::npos;
+  };
+  {
+    SCOPED_TRACE("a folder that can't be made");
+    std::ofstream(root / "file") << "x";
+    Documents docs(root / "file" / "sub");
+    EXPECT_TRUE(saysSo(docs, root / "file" / "sub")) << engine::loggedErrors().size();
+  }
+  SCOPED_TRACE("a folder an ordinary user may write in but not open");
+  const fs::path folder = root / "unreadable";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0333), 0);
+  const auto run = testing_support::asOrdinaryUser([&] {
+    Documents docs(folder);
+    return saysSo(docs, folder);
+  });
+  ::chmod(folder.c_str(), 0755);
+  if (run != testing_support::AsUser::NoSuchUser) {
+    EXPECT_EQ(run, testing_support::AsUser::Passed);
+  }
+}
+
+// A sync of the folder that fails may leave the renames before it unlasting: it is logged once, and the
+// journal stays until a sync holds (here the run's next write), so a power cut meanwhile loses no part
+// of the unit.
+TEST_F(DocumentsFolder, AFolderThatCannotBeSyncedKeepsItsJournal) {
+  namespace journal = engine::documentsJournal;
+  const DocumentUnit unit{{"karmaPoints.data", "50000"}, {"lives.data", "5"}};
+  struct Case {
+    const char* what;
+    int failingSync;  // counted from 1
+    Files left;       // besides the journal
+  };
+  const Case cases[] = {
+      {"the journal's", 1, {{"karmaPoints.data", "150000"}, {"lives.data", "0"}}},
+      {"the values'", 2, {{"karmaPoints.data", "50000"}, {"lives.data", "5"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::resetFolder(root, {{"karmaPoints.data", "150000"}, {"lives.data", "0"}});
+    engine::clearLoggedErrors();
+    Documents docs(root);
+    docs.injectFaults([n = c.failingSync, syncs = std::make_shared<int>(0)](engine::DiskStep step, const std::string&) {
+      return step == engine::DiskStep::Sync && ++*syncs == n ? EIO : 0;
+    });
+    ASSERT_TRUE(docs.write(unit));
+    docs.flush();
+    EXPECT_EQ(docs.read("lives.data"), "5");
+    ASSERT_EQ(engine::loggedErrors().size(), 1u);
+    EXPECT_NE(engine::loggedErrors()[0].find("could not be synced"), std::string::npos) << engine::loggedErrors()[0];
+    Files left = folderFiles();
+    ASSERT_TRUE(left.contains(journal::kFileName)) << "the journal stays";
+    EXPECT_EQ(journal::decode(left[journal::kFileName])->size(), 2u);
+    left.erase(journal::kFileName);
+    EXPECT_EQ(left, c.left);
+    docs.injectFaults(nullptr);
+    ASSERT_TRUE(docs.write("jugadas.data", "1"));
+    docs.flush();
+    EXPECT_EQ(folderFiles(), (Files{{"jugadas.data", "1"}, {"karmaPoints.data", "50000"}, {"lives.data", "5"}}));
   }
 }
 

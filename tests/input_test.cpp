@@ -26,6 +26,15 @@ struct Stack : DisplayFixture {
       return aboveConsumes;
     };
   }
+  // The upper square lets touches through and follows every one that begins on it to its end.
+  void aboveFollows() {
+    aboveConsumes = false;
+    above->touch = [this](const TouchEvent& e) {
+      log += std::string("above:") + phaseName(e.phase) + " ";
+      if (e.phase == TouchPhase::Began) input.followToEnd(above, e.id);
+      return false;
+    };
+  }
   // The upper square takes the focus of every touch that begins on it.
   void aboveTakesFocus() {
     above->touch = [this](const TouchEvent& e) {
@@ -92,6 +101,35 @@ TEST(Touch, ARemovedFocusHolderLetsGo) {
   EXPECT_FALSE(s.input.hasFocus(0));
   s.input.touch(TouchPhase::Ended, 100, 100);
   EXPECT_EQ(s.log, "above:began below:ended ");
+}
+
+// The end only, once, and after whatever lies under the point has heard it.
+TEST(Touch, AFollowerHearsTheEndOfItsTouchWhereverItEnds) {
+  struct Case {
+    const char* what;
+    Point movedTo;
+    TouchPhase end;
+    std::string log;
+  } cases[] = {
+      {"ended on it", {100, 100}, TouchPhase::Ended, "above:moved below:moved above:ended below:ended "},
+      {"ended over the one below only", {140, 140}, TouchPhase::Ended, "below:moved below:ended above:ended "},
+      {"ended outside both", {500, 500}, TouchPhase::Ended, "above:ended "},
+      {"cancelled outside both", {500, 500}, TouchPhase::Cancelled, "above:cancelled "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stack s;
+    s.aboveFollows();
+    s.input.touch(TouchPhase::Began, 100, 100);
+    s.log.clear();
+    s.input.touch(TouchPhase::Moved, c.movedTo.x, c.movedTo.y);
+    s.input.touch(c.end, c.movedTo.x, c.movedTo.y);
+    EXPECT_EQ(s.log, c.log);
+    s.log.clear();
+    s.input.touch(TouchPhase::Began, 140, 140);
+    s.input.touch(TouchPhase::Ended, 500, 500);
+    EXPECT_EQ(s.log, "below:began ") << "a later touch is not followed";
+  }
 }
 
 TEST(Touch, ModalLayerTakesNewTouchesButAnOlderTouchKeepsItsFocus) {
@@ -169,6 +207,37 @@ TEST(Touch, HitTestFollowsRotationAndMasks) {
   masked->insert(s.above);
   s.input.touch(TouchPhase::Began, 250, 350, 0);
   EXPECT_EQ(s.log, "");
+}
+
+// A group clipped to 96 x 44 at (10, 20) of its own, placed at (100, 200), over an object that reaches well
+// past the clip: touches land up to the clip's edges, its last unit on each side included, and none beyond.
+TEST(Touch, AClippedGroupTakesTouchesUpToEachEdgeOfItsClip) {
+  DisplayFixture f;
+  auto group = f.display.newGroup();
+  group->x = 100;
+  group->y = 200;
+  group->clip = Group::Clip{10, 20, 96, 44};
+  auto wide = f.display.newRect(group.get(), 0, 0, 300, 200);
+  wide->anchorX = wide->anchorY = 0;
+  int touches = 0;
+  wide->touch = [&](const TouchEvent&) { return ++touches > 0; };
+  const struct {
+    const char* where;
+    double x, y;
+    bool lands;
+  } cases[] = {
+      {"left-most unit", 110.5, 242, true},   {"left of the clip", 109.5, 242, false},
+      {"right-most unit", 205.5, 242, true},  {"right edge", 206, 242, true},
+      {"right of the clip", 206.5, 242, false}, {"top-most unit", 150, 220.5, true},
+      {"above the clip", 150, 219.5, false},  {"bottom-most unit", 150, 263.5, true},
+      {"bottom edge", 150, 264, true},        {"below the clip", 150, 264.5, false},
+  };
+  for (const auto& c : cases) {
+    touches = 0;
+    f.input.touch(TouchPhase::Began, c.x, c.y);
+    f.input.touch(TouchPhase::Ended, c.x, c.y);
+    EXPECT_EQ(touches, c.lands ? 2 : 0) << c.where;
+  }
 }
 
 TEST(Keys, ListenersSeeNameAndPhase) {

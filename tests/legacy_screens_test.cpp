@@ -156,6 +156,40 @@ TEST(LegacyResultScreens, RestartGuards) {
   }
 }
 
+// A touch that begins on a toggle and slides off it lifts the guard 100 ms after its release, wherever
+// that is: on the background, or past the content's edge where nothing lies.
+TEST(LegacyResultScreens, ASlideOffAToggleLiftsTheGuardAfterItsRelease) {
+  struct Case {
+    const char* screen;
+    std::string toggle;
+    const char* where;
+    engine::Point releasedAt;
+  } cases[] = {
+      {"lose-silent", "soundToggle", "on the background", {1300, 150}},
+      {"victory", "soundToggle", "on the background", {1300, 150}},
+      {"victory-silent", "soundToggle", "on the background", {1300, 150}},
+      {"lose-silent", "musicToggle", "left of the content", {-40, 150}},
+      {"victory-silent", "soundToggle", "right of the content", {1480, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + ", " + c.toggle + " released " + c.where);
+    OldScreen s;
+    s.enter(c.screen);
+    const engine::Point down = s.centre(c.toggle);
+    s.touch(TouchPhase::Began, down.x, down.y);
+    s.touch(TouchPhase::Moved, c.releasedAt.x, c.releasedAt.y);
+    s.runFor(500);
+    s.touch(TouchPhase::Ended, c.releasedAt.x, c.releasedAt.y);
+    EXPECT_EQ(s.requestsOf("level1"), 0) << "the release itself restarts nothing";
+    s.runFor(50);
+    s.tap(700, 150);
+    EXPECT_EQ(s.requestsOf("level1"), 0) << "nor a tap within 100 ms of it";
+    s.runFor(1000);
+    s.tap(700, 150);
+    EXPECT_EQ(s.requestsOf("level1"), 1);
+  }
+}
+
 TEST(LegacyResultScreens, RestartAtLevelOneWithTheScreensLives) {
   struct Case {
     const char* screen;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -322,24 +323,39 @@ TEST(Level2Multi, APieceStopsTheFoodOnlyAfterAReleaseWhileItStoodOutside) {
   }
 }
 
-// The pieces are fully bouncy: the food dropped on each comes off it as fast as it came.
-TEST(Level2Multi, AFoodComesOffAPieceAsFastAsItCame) {
-  for (Level2Multi::Piece p : {Level2Multi::Square, Level2Multi::Column}) {
-    SCOPED_TRACE(p);
+// The pieces and the pillar are fully bouncy: the food comes off each as fast as it came. It is dropped onto
+// a piece put under it, and shot straight at the pillar's side.
+TEST(Level2Multi, AFoodComesOffAPieceOrThePillarAsFastAsItCame) {
+  struct Case {
+    const char* what;
+    std::optional<Level2Multi::Piece> piece;
+    engine::Point pull;
+    engine::Point toward;  // the way the food goes to it
+  } cases[] = {
+      {"the square", Level2Multi::Square, {0, 0}, {0, 1}},
+      {"the column", Level2Multi::Column, {0, 0}, {0, 1}},
+      {"the pillar", std::nullopt, {-120, 0}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     MultiLevel m;
-    auto& piece = m.piece(p);
-    m.drag(1, {piece.x, piece.y}, {kFoodStart.x, kFoodStart.y + 300});
-    m.shoot(0, 0);
-    double fastestDown = 0, firstUp = 0;
-    for (int frame = 0; frame < 120 && firstUp == 0; ++frame) {
-      m.runFor(kFrame);
-      const double vy = m.rt().physics().linearVelocity(m.level().food()).y;
-      if (vy > 0) fastestDown = std::max(fastestDown, vy);
-      else if (fastestDown > 0) firstUp = -vy;
+    if (c.piece) {
+      auto& piece = m.piece(*c.piece);
+      m.drag(1, {piece.x, piece.y}, {kFoodStart.x, kFoodStart.y + 300});
     }
-    ASSERT_GT(fastestDown, 100) << "the food fell onto the piece";
-    // One step of gravity lies between the two readings.
-    EXPECT_NEAR(firstUp / fastestDown, 1.0, 0.1) << fastestDown << " down, " << firstUp << " up";
+    m.shoot(c.pull.x, c.pull.y);
+    double fastestIn = 0, firstOut = 0;
+    for (int frame = 0; frame < 120 && firstOut == 0; ++frame) {
+      m.runFor(kFrame);
+      const engine::Point v = m.rt().physics().linearVelocity(m.level().food());
+      const double in = v.x * c.toward.x + v.y * c.toward.y;
+      if (in > 0) fastestIn = std::max(fastestIn, in);
+      else if (fastestIn > 0) firstOut = -in;
+    }
+    ASSERT_GT(fastestIn, 100) << "the food flew at it";
+    // Across the pieces' tops one step of gravity lies between the two readings.
+    EXPECT_NEAR(firstOut / fastestIn, 1.0, 0.1) << fastestIn << " in, " << firstOut << " out";
+    EXPECT_EQ(m.level().bounceCount(), 1);
   }
 }
 

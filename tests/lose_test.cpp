@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "engine/platform/runtime.hpp"
@@ -407,6 +408,32 @@ TEST(LoseScreen, WatchReadsTheStoredDayAndCount) {
       EXPECT_EQ(h.file("video.fecha"), h.today()) << c.what;
     }
   }
+}
+
+// The screen reads the credits again at each show, and the watch button the day and its count at each
+// press. A read that fails (an I/O error) keeps what the game knows: the credits shown and paid, the count
+// of the day. The reward is stored over the credits on disk, never over a 0 the failure made.
+TEST(LoseScreen, ReadsThatFailKeepTheCreditsAndTheDaysCountTheGameKnows) {
+  LoseScreen h({.level = 5}, options("150000"));
+  h.press("watch");
+  h.runFor(kVideoMs + 400 + kMessageMs);
+  ASSERT_EQ(h.file("karmaPoints.data"), "200000");
+  ASSERT_EQ(h.file("video.num"), "1");
+  h.rt().documents().injectFaults(
+      testing_support::failOn(engine::DiskStep::Read, {"karmaPoints.data", "video.fecha", "video.num"}, EIO));
+  h.rt().scenes().gotoScene(kPlayed);
+  h.runFor(500);
+  h.rt().scenes().gotoScene("lose", {engine::Effect::Fade, 400, {}, false});
+  h.runFor(500);
+  EXPECT_EQ(h.credits(), 200000);
+  h.press("watch");
+  ASSERT_TRUE(h.rt().ads().videoPlaying());
+  h.runFor(kVideoMs + 400 + kMessageMs);
+  EXPECT_EQ(h.credits(), 250000);
+  EXPECT_EQ(h.file("karmaPoints.data"), "250000");
+  EXPECT_EQ(h.file("video.num"), "2") << "the second video of the day, not the first of a new one";
+  EXPECT_EQ(h.file("video.fecha"), h.today());
+  EXPECT_TRUE(h.button("watch")->isLocked);
 }
 
 TEST(LoseScreen, NoVideoAvailableTellsAndCountsNothing) {

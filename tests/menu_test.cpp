@@ -1,12 +1,14 @@
 // The main menu and the ad services it sets up.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "screens/ad_services.hpp"
 #include "shell/buttons.hpp"
 #include "shell/common_libs.hpp"
 #include "shell/game_state.hpp"
+#include "tests/support/engine/disk_faults.hpp"
 #include "tests/support/game_harness.hpp"
 
 using testing_support::Harness;
@@ -99,6 +101,22 @@ TEST_F(MenuTest, PlayOpensTheStoredResumeLevelAndLeavesItsFileAlone) {
     EXPECT_EQ(h->scene(), "level" + std::to_string(c.level)) << '"' << c.stored << '"';
     EXPECT_EQ(h->file("resumeLVL.data"), c.stored);
   }
+}
+
+// The menu reads the level to resume again at each show; a read that fails (an I/O error) keeps the level
+// the game knows, and stores nothing in its place.
+TEST_F(MenuTest, AReadThatFailsKeepsTheLevelToResume) {
+  HarnessOptions o;
+  o.files["resumeLVL.data"] = "7";
+  start(o);
+  h->runUntil(1000);
+  h->rt().documents().injectFaults(testing_support::failOn(engine::DiskStep::Read, {"resumeLVL.data"}, EIO));
+  toMenu();
+  EXPECT_EQ(shell::game().resumeLVL, 7);
+  h->tap(kCentreX, kPlayY);
+  h->runFor(500);
+  EXPECT_EQ(h->scene(), "level7");
+  EXPECT_EQ(h->file("resumeLVL.data"), "7");
 }
 
 TEST_F(MenuTest, StartUpMendsWhatTheMenuThenOpens) {
@@ -217,6 +235,19 @@ TEST_F(MenuTest, ExitAsksAndYesQuitsOneSecondLater) {
   EXPECT_FALSE(h->rt().native().exitRequested());
   h->runUntil(answeredAt + 1000 + 1);
   EXPECT_TRUE(h->rt().native().exitRequested());
+}
+
+TEST_F(MenuTest, TheBackKeyAnswersTheExitQuestionNoAndAsksNothingOfItsOwn) {
+  start();
+  toMenu();
+  h->tap(kCentreX, kExitY);
+  ASSERT_TRUE(h->rt().dialogs().isOpen());
+  h->key("escape");
+  EXPECT_FALSE(h->rt().dialogs().isOpen());
+  EXPECT_EQ(h->rt().dialogs().queued(), 0u);
+  h->runFor(2000);
+  EXPECT_FALSE(h->rt().native().exitRequested());
+  EXPECT_EQ(h->scene(), "menu");
 }
 
 TEST(MenuOnApple, YesEndsTheProcessOneSecondLater) {

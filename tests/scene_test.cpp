@@ -229,6 +229,90 @@ TEST(SceneLifeCycle, WhatASceneStartedStopsWhenItIsDestroyed) {
   EXPECT_EQ(fired, 0);
 }
 
+// Where a view stands during a transition of 1200 ms on the design frame (1425 x 900).
+struct Place {
+  double x = 0, y = 0, alpha = 1;
+};
+
+void expectAt(const Group& view, Place place, const std::string& what) {
+  EXPECT_NEAR(view.x, place.x, 1e-6) << what;
+  EXPECT_NEAR(view.y, place.y, 1e-6) << what;
+  EXPECT_NEAR(view.alpha, place.alpha, 1e-6) << what;
+}
+
+constexpr double kTransitionMs = 1200;
+
+// A slide to the left brings the new scene in from the right while the old one leaves to the left; a fade
+// takes the old one out in the first half and brings the new one in in the second.
+TEST(SceneTransitions, EachEffectMovesBothViewsItsOwnWay) {
+  const struct {
+    const char* name;
+    Effect effect;
+    Place inAtAQuarter, outAtAQuarter, inAtThreeQuarters, outAtThreeQuarters;
+  } cases[] = {
+      {"slide left", Effect::SlideLeft, {1068.75, 0, 1}, {-356.25, 0, 1}, {356.25, 0, 1}, {-1068.75, 0, 1}},
+      {"slide right", Effect::SlideRight, {-1068.75, 0, 1}, {356.25, 0, 1}, {-356.25, 0, 1}, {1068.75, 0, 1}},
+      {"slide down", Effect::SlideDown, {0, -675, 1}, {0, 225, 1}, {0, -225, 1}, {0, 675, 1}},
+      {"fade", Effect::Fade, {0, 0, 0}, {0, 0, 0.5}, {0, 0, 0.5}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Scenes s;
+    s.manager.gotoScene("a");
+    s.step();
+    const double start = s.core.nowMs();
+    s.manager.gotoScene("b", {c.effect, kTransitionMs, {}, false});
+    s.step();
+    const Group& in = s.manager.loaded("b")->view();
+    const Group& out = s.manager.loaded("a")->view();
+    s.frames(start + kTransitionMs / 4);
+    expectAt(in, c.inAtAQuarter, std::string(c.name) + ": the new scene at a quarter");
+    expectAt(out, c.outAtAQuarter, std::string(c.name) + ": the old scene at a quarter");
+    s.frames(start + kTransitionMs * 3 / 4);
+    expectAt(in, c.inAtThreeQuarters, std::string(c.name) + ": the new scene at three quarters");
+    expectAt(out, c.outAtThreeQuarters, std::string(c.name) + ": the old scene at three quarters");
+    s.frames(start + kTransitionMs + 100);
+    expectAt(in, {}, std::string(c.name) + ": the new scene at the end");
+    EXPECT_TRUE(in.isVisible) << c.name;
+    EXPECT_FALSE(out.isVisible) << c.name;
+    expectAt(out, {}, std::string(c.name) + ": the old scene, put back for its next visit");
+  }
+}
+
+// An overlay comes and goes over its scene, which stays where it is: a fade runs the whole time.
+TEST(SceneTransitions, AnOverlayComesInAndGoesOutByEachEffect) {
+  const struct {
+    const char* name;
+    Effect effect;
+    Place shownAtAQuarter, hiddenAtAQuarter;
+  } cases[] = {
+      {"slide left", Effect::SlideLeft, {1068.75, 0, 1}, {-356.25, 0, 1}},
+      {"slide right", Effect::SlideRight, {-1068.75, 0, 1}, {356.25, 0, 1}},
+      {"slide down", Effect::SlideDown, {0, -675, 1}, {0, 225, 1}},
+      {"fade", Effect::Fade, {0, 0, 0.25}, {0, 0, 0.75}},
+  };
+  for (const auto& c : cases) {
+    Scenes s;
+    s.manager.gotoScene("a");
+    s.step();
+    double start = s.core.nowMs();
+    s.manager.showOverlay("over", {c.effect, kTransitionMs, {}, true});
+    s.step();
+    const Group& over = s.manager.overlay()->view();
+    s.frames(start + kTransitionMs / 4);
+    expectAt(over, c.shownAtAQuarter, std::string(c.name) + ": shown, at a quarter");
+    expectAt(s.manager.loaded("a")->view(), {}, std::string(c.name) + ": the scene under it");
+    s.frames(start + kTransitionMs + 100);
+    expectAt(over, {}, std::string(c.name) + ": shown, at the end");
+    start = s.core.nowMs();
+    s.manager.hideOverlay(c.effect, kTransitionMs);
+    s.step();
+    s.frames(start + kTransitionMs / 4);
+    expectAt(over, c.hiddenAtAQuarter, std::string(c.name) + ": hidden, at a quarter");
+    s.frames(start + kTransitionMs + 100);
+    EXPECT_EQ(s.manager.overlay(), nullptr) << c.name;
+  }
+}
+
 TEST(SceneVariables, SharedByAllScenes) {
   Scenes s;
   s.manager.setVariable("pauseAction", std::string("menu"));

@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/platform/device_info.hpp"
+#include "engine/platform/output_file.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/platform/wall_clock.hpp"
 
 namespace {
@@ -104,6 +114,59 @@ TEST(DeviceInfo, TheDesktopIsASimulatorUntilToldOtherwise) {
   EXPECT_EQ(phone.environment, "device");
   EXPECT_EQ(phone.displayInchesWidth, 6.2);
   EXPECT_EQ(phone.displayInchesHeight, 3.5);
+}
+
+// What an error message may echo: every byte shown, on one line, and whatever follows a NUL kept.
+TEST(Printable, ControlsAndBytesOutsideUtf8AreShownAsHex) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain.data", "plain.data"},
+      {std::string("ta\0p", 4), "ta\\x00p"},
+      {"a\nb\r\t", "a\\x0Ab\\x0D\\x09"},
+      {"\x1b[31mred", "\\x1B[31mred"},
+      {"\x7f", "\\x7F"},
+      {"\xc2\x85", "\\xC2\\x85"},  // a C1 control in UTF-8
+      {"\xff\xfe", "\\xFF\\xFE"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
+      {"\xc3", "\\xC3"},              // cut short
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(engine::printable(text), shown) << shown;
+  EXPECT_EQ(engine::escapeInvalidUtf8(std::string("a\n\0\xff", 4)), std::string("a\n\0\\xFF", 7))
+      << "JSON escapes its controls itself";
+}
+
+// An output that can't be written whole (here a limit on file sizes stands in for a full disk) leaves
+// no file, cut or empty, in its place, and a file that stood there keeps its bytes.
+TEST(OutputFile, AFileThatCannotBeWrittenWholeIsNotLeftBehind) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "glomble-output-XXXXXX").string();
+  const std::filesystem::path dir = ::mkdtemp(pattern.data());
+  const std::filesystem::path file = dir / "dump.json";
+  const auto listing = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+  };
+  for (const bool stoodThere : {false, true}) {
+    SCOPED_TRACE(stoodThere ? "over an earlier file" : "a new file");
+    if (stoodThere) std::ofstream(file, std::ios::binary) << "earlier";
+    const auto before = listing();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit small{1000, 1000};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      ::_exit(engine::writeOutputFile(file.string(), std::string(5000, '7')).empty() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed and said so";
+    EXPECT_EQ(listing(), before);
+  }
+  EXPECT_EQ(engine::writeOutputFile(file.string(), "whole"), "");
+  EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"dump.json", "whole"}}));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,9 @@ struct Folder {
 struct Row {
   std::string name, type, text, number, flag;
   bool operator==(const Row&) const = default;
+  friend void PrintTo(const Row& r, std::ostream* os) {
+    *os << "(" << r.name << ", " << r.type << ", " << r.text << ", " << r.number << ", " << r.flag << ")";
+  }
 };
 std::vector<Row> rows(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
@@ -161,12 +166,16 @@ TEST(SettingsDb, AFileThatIsNoDatabaseIsLeftAlone) {
   Folder folder;
   const std::string junk(4096, '\x5a');
   std::ofstream(folder.db(), std::ios::binary) << junk;
-  Store store(folder.path);
-  EXPECT_FALSE(store.hasDatabase());
-  EXPECT_FALSE(store.saveVar("volume", 0.5));
-  EXPECT_EQ(store.loadVar("volume"), Value());
-  EXPECT_EQ(store.getVar("volume"), Value(0.5)) << "memory still works";
-  EXPECT_GE(engine::loggedErrors().size(), 3u);
+  {
+    Store store(folder.path);
+    EXPECT_FALSE(store.hasDatabase());
+    EXPECT_FALSE(store.saveVar("volume", 0.5));
+    EXPECT_EQ(store.loadVar("level"), Value());
+    EXPECT_EQ(store.loadVar("volume"), Value(0.5)) << "kept for a later try";
+    EXPECT_EQ(store.getVar("volume"), Value(0.5)) << "memory still works";
+    EXPECT_GE(engine::loggedErrors().size(), 3u);
+  }
+  EXPECT_NE(engine::loggedErrors().back().find("\"volume\" is lost"), std::string::npos) << "tried at the close too";
   std::ifstream in(folder.db(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
 }
@@ -177,12 +186,13 @@ TEST(SettingsDb, AFileThatCantBeOpened) {
   Store store(folder.path);
   EXPECT_FALSE(store.hasDatabase());
   EXPECT_FALSE(store.saveVar("volume", 0.5));
-  EXPECT_EQ(store.loadVar("volume"), Value());
+  EXPECT_EQ(store.loadVar("level"), Value());
   EXPECT_FALSE(engine::loggedErrors().empty());
 }
 
-// SQLite's busy wait on a clock of its own: no sleep really waits, each is added up, and the first one may
-// let another connection's lock go. The store's connection takes it as the default way to the files.
+// SQLite's busy wait on a clock of its own: no sleep really waits, each is added up and told to `onSleep`,
+// which may let another connection's lock go. The store's connection takes it as the default way to the
+// files.
 class WaitClock {
 public:
   WaitClock() {
@@ -199,14 +209,14 @@ public:
   WaitClock(const WaitClock&) = delete;
   WaitClock& operator=(const WaitClock&) = delete;
 
-  std::function<void()> onFirstSleep;
+  std::function<void(double waitedMs)> onSleep;
   double waitedMs() const { return static_cast<double>(sleptMicroseconds_) / 1000; }
 
 private:
   static int sleep(sqlite3_vfs*, int microseconds) {
     WaitClock& clock = *current_;
     clock.sleptMicroseconds_ += microseconds;
-    if (auto first = std::exchange(clock.onFirstSleep, nullptr)) first();
+    if (clock.onSleep) clock.onSleep(clock.waitedMs());
     return microseconds;
   }
   static inline WaitClock* current_ = nullptr;
@@ -214,16 +224,24 @@ private:
   long long sleptMicroseconds_ = 0;
 };
 
-// Another program's connection holding the whole file until it lets go.
+// Another program's connection holding the file until it lets go: a write lock lets readers on, an
+// exclusive one doesn't.
 class OtherWriter {
 public:
-  explicit OtherWriter(const std::filesystem::path& file) {
+  enum Lock { Write, Exclusive };
+  OtherWriter(const std::filesystem::path& file, Lock lock) {
     EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, lock == Write ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   }
   ~OtherWriter() { letGo(); }
   OtherWriter(const OtherWriter&) = delete;
   OtherWriter& operator=(const OtherWriter&) = delete;
+  // Lets go once the store has waited that long.
+  void holdFor(WaitClock& clock, double ms) {
+    clock.onSleep = [this, ms](double waited) {
+      if (waited >= ms) letGo();
+    };
+  }
   void letGo() {
     if (!db_) return;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -235,51 +253,111 @@ private:
   sqlite3* db_ = nullptr;
 };
 
-// A lock held while the store opens or saves: the store waits a second or two for it; a lock that lasts
-// longer fails that call only, and the next one after it has gone works, opening the database first.
-TEST(SettingsDb, AnotherConnectionsLockIsWaitedForAndOutlived) {
+// A lock that another program holds for a few seconds is waited out, at the open, a save or a read.
+TEST(SettingsDb, AnotherProgramsOrdinaryLockIsWaitedFor) {
+  enum Call { Open, Save, Load };
   struct Case {
     const char* what;
-    bool whileOpening;
-    bool letGoWhileWaiting;
+    Call call;
+    OtherWriter::Lock lock;
+    double heldMs;
   } cases[] = {
-      {"at the open, let go while the store waits", true, true},
-      {"at the open, held past the wait", true, false},
-      {"at a save, let go while the store waits", false, true},
-      {"at a save, held past the wait", false, false},
+      {"a save under a write lock of 1.2 s", Save, OtherWriter::Write, 1200},
+      {"a save under a write lock of 3 s", Save, OtherWriter::Write, 3000},
+      {"a save under an exclusive lock of 3 s", Save, OtherWriter::Exclusive, 3000},
+      {"a read under an exclusive lock of 2 s", Load, OtherWriter::Exclusive, 2000},
+      {"the open under an exclusive lock of 3 s", Open, OtherWriter::Exclusive, 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Folder folder;
     WaitClock clock;
     std::optional<Store> store;
-    if (!c.whileOpening) {
+    if (c.call != Open) {
       store.emplace(folder.path);
       ASSERT_TRUE(store->saveVar("volume", 0.5));
+    } else {
+      Store(folder.path).saveVar("volume", 0.5);
     }
-    OtherWriter other(folder.db());
-    if (c.letGoWhileWaiting) clock.onFirstSleep = [&] { other.letGo(); };
+    OtherWriter other(folder.db(), c.lock);
+    other.holdFor(clock, c.heldMs);
+    engine::clearLoggedErrors();
+    switch (c.call) {
+      case Open:
+        store.emplace(folder.path);
+        EXPECT_TRUE(store->hasDatabase());
+        EXPECT_EQ(store->loadVar("volume"), Value(0.5));
+        break;
+      case Save:
+        EXPECT_TRUE(store->saveVar("volume", 0.25));
+        EXPECT_EQ(rows(folder.db()), (std::vector<Row>{{"VOLUME", "N", "NULL", "0.25", "NULL"}}));
+        break;
+      case Load:
+        EXPECT_EQ(store->loadVar("volume"), Value(0.5));
+        break;
+    }
+    EXPECT_GE(clock.waitedMs(), c.heldMs);
+    EXPECT_TRUE(engine::loggedErrors().empty());
+  }
+}
+
+// A lock held past the wait: the call waits a few seconds, no more, and a save it refuses is kept, read
+// back as saved, and made at the next save or when the store closes; lost, and said so, only when the lock
+// outlasts the store.
+TEST(SettingsDb, ASaveRefusedPastTheWaitIsKeptAndMadeLater) {
+  enum Then { NextSave, Close, HeldThroughTheClose };
+  struct Case {
+    const char* what;
+    bool whileOpening;
+    Then then;
+  } cases[] = {
+      {"made at the next save", false, NextSave},
+      {"made at the close", false, Close},
+      {"refused at the open too, made at the next save", true, NextSave},
+      {"refused at the open too, made at the close", true, Close},
+      {"held through the close", false, HeldThroughTheClose},
+  };
+  const Row volumeBefore{"VOLUME", "N", "NULL", "0.5", "NULL"}, volumeAfter{"VOLUME", "N", "NULL", "0.25", "NULL"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    WaitClock clock;
+    Store(folder.path).saveVar("volume", 0.5);
+    std::optional<Store> store;
+    if (!c.whileOpening) store.emplace(folder.path);
+    auto other = std::make_unique<OtherWriter>(folder.db(), OtherWriter::Exclusive);
     engine::clearLoggedErrors();
     if (c.whileOpening) {
       store.emplace(folder.path);
-      EXPECT_EQ(store->hasDatabase(), c.letGoWhileWaiting);
+      EXPECT_FALSE(store->hasDatabase());
     }
-    EXPECT_EQ(store->saveVar("volume", 0.25), c.letGoWhileWaiting);
-    if (c.letGoWhileWaiting) {
-      EXPECT_GT(clock.waitedMs(), 0);
-      EXPECT_TRUE(engine::loggedErrors().empty());
+    EXPECT_FALSE(store->saveVar("volume", 0.25));
+    const double calls = c.whileOpening ? 2 : 1;
+    EXPECT_GE(clock.waitedMs(), calls * 3000) << "longer than an ordinary lock";
+    EXPECT_LE(clock.waitedMs(), calls * 10000) << "a stuck lock costs a call seconds, no more";
+    EXPECT_FALSE(engine::loggedErrors().empty());
+    EXPECT_EQ(store->loadVar("volume"), Value(0.25)) << "kept";
+
+    engine::clearLoggedErrors();
+    std::vector<Row> stored{volumeAfter};
+    if (c.then == HeldThroughTheClose) {
+      store.reset();
+      EXPECT_EQ(engine::loggedErrors().size(), 2u) << "the failed save, then the loss";
+      EXPECT_NE(engine::loggedErrors().back().find("\"volume\" is lost"), std::string::npos);
+      other.reset();
+      stored = {volumeBefore};
     } else {
-      const double calls = c.whileOpening ? 2 : 1;
-      EXPECT_GE(clock.waitedMs(), calls * 1000) << "a second or two for each call";
-      EXPECT_LE(clock.waitedMs(), calls * 2000);
-      EXPECT_EQ(store->loadVar("volume"), Value());
-      EXPECT_FALSE(engine::loggedErrors().empty());
-      other.letGo();
-      EXPECT_EQ(store->loadVar("volume"), c.whileOpening ? Value() : Value(0.5)) << "the failed save changed nothing";
-      EXPECT_TRUE(store->hasDatabase());
-      EXPECT_TRUE(store->saveVar("volume", 0.25));
+      other.reset();
+      EXPECT_EQ(rows(folder.db()), std::vector<Row>{volumeBefore}) << "not made yet";
+      if (c.then == NextSave) {
+        EXPECT_TRUE(store->saveVar("level", 3.0));
+        stored.insert(stored.begin(), {"LEVEL", "N", "NULL", "3", "NULL"});
+        EXPECT_EQ(rows(folder.db()), stored);
+      }
+      store.reset();
+      EXPECT_TRUE(engine::loggedErrors().empty());
     }
-    EXPECT_EQ(store->loadVar("volume"), Value(0.25));
+    EXPECT_EQ(rows(folder.db()), stored);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -46,9 +47,7 @@ TEST(StartUp, FirstStartCreatesEveryValueFile) {
     names.push_back(name);
     EXPECT_EQ(h.file(name), content) << name;
   }
-  names.push_back(engine::FolderLock::kFileName);  // held while the game runs
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(h.files(), names);
+  EXPECT_EQ(h.files(), names) << "the folder holds its values and nothing else";
   EXPECT_EQ(shell::game().lives, 1);
   EXPECT_EQ(shell::game().karmaPoints, 0);
   const auto& requests = h.rt().scenes().requests();
@@ -89,7 +88,7 @@ TEST(StartUp, StoredTextsAndTheValuesMadeOfThem) {
       {"jugadas.data", "007", "7", "007"},
       {"jugadas.data", "1e3", "1000", "1e3"},
       {"jugadas.data", "-0", "0", "0"},
-      {"jugadas.data", twenty.c_str(), "0", "0"},
+      {"jugadas.data", twenty.c_str(), "9007199254740992", twenty.c_str()},
       {"jugadas.data", binary.c_str(), "0", "0"},
       {"lives.data", "0", "1", "0"},
       {"lives.data", " 4 ", "4", " 4 "},
@@ -152,25 +151,30 @@ TEST(StartUp, AValueFileThatCannotBeReadKeepsWhatItHolds) {
 }
 
 // Texts that once crashed or stopped every start, in every file that holds a number: each gives its
-// default, and the start goes on to the menu.
+// default, or a number beyond any count the largest the game keeps, and the start goes on to the menu.
 TEST(StartUp, HostileValueFilesGiveDefaults) {
   const char* numeric[] = {"jugadas.data", "lives.data", "karmaPoints.data", "resumeLVL.data", "furthestLVL.data",
                            "video.num"};
   const std::map<std::string, std::string> defaults = {{"jugadas.data", "0"},   {"lives.data", "1"},
                                                        {"karmaPoints.data", "0"}, {"resumeLVL.data", "1"},
                                                        {"furthestLVL.data", "1"}, {"video.num", "0"}};
+  const std::string counts = "9007199254740992", ints = "2147483647";
+  const std::map<std::string, std::string> largest = {{"jugadas.data", counts}, {"lives.data", ints},
+                                                      {"karmaPoints.data", counts}, {"resumeLVL.data", ints},
+                                                      {"furthestLVL.data", ints}, {"video.num", ints}};
   enum class Kind { Text, Pipe, EndlessDevice };
   struct Case {
     const char* what;
     Kind kind;
     std::string text;
+    bool beyondCounts = false;
   };
   const Case cases[] = {
-      {"30000 digits", Kind::Text, std::string(30000, '9')},
+      {"30000 digits, longer than a value", Kind::Text, std::string(30000, '9')},
       {"30000 blanks", Kind::Text, std::string(30000, ' ')},
       {"blanks around a number, longer than a value", Kind::Text, std::string(5000, ' ') + "5" + std::string(5000, ' ')},
-      {"beyond a double", Kind::Text, "1e400"},
-      {"310 digits", Kind::Text, std::string(310, '9')},
+      {"beyond a double", Kind::Text, "1e400", true},
+      {"310 digits", Kind::Text, std::string(310, '9'), true},
       {"below a double", Kind::Text, "0." + std::string(400, '0') + "1"},
       {"not a number", Kind::Text, "nan"},
       {"a named pipe", Kind::Pipe, ""},
@@ -192,7 +196,7 @@ TEST(StartUp, HostileValueFilesGiveDefaults) {
     }
     app::CommandLine cl;
     app::startGame(h.rt(), cl);
-    for (const char* file : numeric) EXPECT_EQ(valueOf(file), defaults.at(file)) << file;
+    for (const char* file : numeric) EXPECT_EQ(valueOf(file), (c.beyondCounts ? largest : defaults).at(file)) << file;
     h.runUntil(1600);
     EXPECT_EQ(h.scene(), "menu");
   }
@@ -274,17 +278,40 @@ TEST(ValueStore, FileFormat) {
   EXPECT_EQ(valueStore::readValue("empty.data"), "");
 }
 
+// A number beyond what the game counts exactly goes to its file as the nearest count, which reads back as
+// itself: a store never leaves a text that reads as another number, or as none.
+TEST(ValueStore, ANumberBeyondTheLargestCountIsStoredAsIt) {
+  Harness h(withMenuStandIn());
+  const struct {
+    long long stored;
+    const char* file;
+  } cases[] = {{valueStore::kLargestCount + 50000, "9007199254740992"},
+               {LLONG_MAX, "9007199254740992"},
+               {-valueStore::kLargestCount - 1, "-9007199254740992"},
+               {valueStore::kLargestCount, "9007199254740992"},
+               {valueStore::kLargestCount - 1, "9007199254740991"}};
+  for (const auto& c : cases) {
+    valueStore::storeValue("karmaPoints.data", c.stored);
+    EXPECT_EQ(h.file("karmaPoints.data"), c.file) << c.stored;
+    EXPECT_EQ(valueStore::wholeNumber(valueStore::readValue("karmaPoints.data")), std::stoll(c.file)) << c.stored;
+  }
+}
+
 TEST(ValueStore, NumbersAreWholeDecimalTexts) {
   struct Case {
     const char* text;
     std::optional<long long> whole;
   } cases[] = {{"3", 3},         {" 12 ", 12},     {"-1", -1},          {"007", 7},        {"1e3", 1000},
                {"2.5", 2},       {"", std::nullopt}, {"abc", std::nullopt}, {"1x", std::nullopt},
-               {"0x10", std::nullopt}, {"inf", std::nullopt}, {"12345678901234567890", std::nullopt},
+               {"0x10", std::nullopt}, {"inf", std::nullopt},
                {"+3", 3},        {".5", 0},        {"5.", 5},           {"-2.5", -3},      {" \t\r\n8\n", 8},
                {"1e", std::nullopt},   {"1e+", std::nullopt},   {".", std::nullopt},   {"- 3", std::nullopt},
-               {"1.2.3", std::nullopt}, {"nan", std::nullopt},  {"1e400", std::nullopt}, {"--1", std::nullopt},
-               {"1 2", std::nullopt},  {"1e-400", 0},         {"1,5", std::nullopt}};
+               {"1.2.3", std::nullopt}, {"nan", std::nullopt},  {"--1", std::nullopt},
+               {"1 2", std::nullopt},  {"1e-400", 0},         {"1,5", std::nullopt},
+               // Beyond what a double counts in ones, the nearest count: what a store of it writes.
+               {"9007199254740991", 9007199254740991}, {"9007199254740992", 9007199254740992},
+               {"9007199254740993", 9007199254740992}, {"12345678901234567890", 9007199254740992},
+               {"-9007199254740993", -9007199254740992}, {"1e400", 9007199254740992}, {"-1e400", -9007199254740992}};
   for (const auto& c : cases) EXPECT_EQ(valueStore::wholeNumber(c.text), c.whole) << c.text;
   // Long runs of digits or blanks cost one pass and no stack.
   const std::string longTexts[] = {std::string(100000, '1'), std::string(100000, ' '), "1" + std::string(100000, '0'),
@@ -408,6 +435,35 @@ TEST(Keys, MenuKeyInTheSplashHasNoPreviousScene) {
   EXPECT_EQ(h.scene(), "splash");
 }
 
+// Each name of the menu key, in a scene entered from the menu: back to the menu, sliding in from the right over
+// 800 ms (the menu removes the scene it leaves as it comes). In the menu itself it does nothing.
+TEST(Keys, TheMenuKeySlidesBackToThePreviousScene) {
+  for (const char* menuKey : {"m", "menu"}) {
+    Harness h;
+    h.runUntil(3000);
+    ASSERT_EQ(h.scene(), "menu");
+    h.key(menuKey);
+    h.runFor(1000);
+    EXPECT_EQ(h.scene(), "menu") << menuKey;
+    EXPECT_EQ(h.rt().scenes().requests().size(), 2u) << menuKey << ": nothing asked for in the menu";
+    h.tap(712.5, 263);  // the settings button
+    h.runFor(1000);
+    ASSERT_EQ(h.scene(), "settings");
+
+    h.key(menuKey);
+    const double pressedAt = h.now();
+    h.runFor(400 + 1000.0 / 30);  // up to the frame half-way through the slide
+    auto& scenes = h.rt().scenes();
+    ASSERT_EQ(scenes.currentName(), "menu") << menuKey;
+    ASSERT_TRUE(scenes.isChanging()) << menuKey;
+    EXPECT_EQ(scenes.requests().back(), std::make_pair(pressedAt, std::string("menu"))) << menuKey;
+    EXPECT_DOUBLE_EQ(scenes.current()->view().x, 1425 / 2.0) << menuKey;
+    h.runFor(400);
+    EXPECT_FALSE(scenes.isChanging()) << menuKey << ": the slide takes 800 ms";
+    EXPECT_DOUBLE_EQ(scenes.current()->view().x, 0) << menuKey;
+  }
+}
+
 TEST(Keys, BackInTheMenuAsksWhetherToQuit) {
   Harness h(withMenuStandIn());
   h.runUntil(3000);
@@ -423,6 +479,26 @@ TEST(Keys, BackInTheMenuAsksWhetherToQuit) {
   h.key("escape");
   h.rt().dialogs().answer(1);
   EXPECT_TRUE(h.rt().quitRequested());
+}
+
+// The quit question takes the back key as its "No": a second press never asks again on top of it.
+TEST(Keys, BackOnTheQuitQuestionAnswersNo) {
+  for (const char* back : {"escape", "back"}) {
+    Harness h(withMenuStandIn());
+    h.runUntil(3000);
+    ASSERT_EQ(h.scene(), "menu");
+    auto& dialogs = h.rt().dialogs();
+    h.key(back);
+    ASSERT_TRUE(dialogs.isOpen()) << back;
+    h.key(back);
+    EXPECT_FALSE(dialogs.isOpen()) << back;
+    EXPECT_EQ(dialogs.queued(), 0u) << back;
+    h.runFor(1100);
+    EXPECT_FALSE(h.rt().quitRequested()) << back;
+    EXPECT_EQ(h.scene(), "menu") << back;
+    h.key(back);
+    EXPECT_TRUE(dialogs.isOpen()) << back << ": the next press asks again";
+  }
 }
 
 TEST(Keys, VolumeIsClampedAndOneBarIsShown) {

@@ -1,5 +1,5 @@
 // Every sound the game names must be in the built asset folder, decode, and sound like something:
-// a plausible length, no clipping, no dead air, and loops that join without a seam.
+// a plausible length, no clipping, no dead air, loops that join without a seam, and the sound its name says.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,34 @@ struct Decoded {
     return top;
   }
 };
+
+// What tells one sound from another by ear, roughly: how long it is, when it is loudest, how long it stays loud
+// (within 20 dB of its loudest 10 ms), and how high it sounds while it does (zero crossings per second).
+struct Fingerprint {
+  double seconds, loudestAt, loudFor, crossings;
+};
+
+Fingerprint fingerprintOf(const Decoded& sound) {
+  const std::size_t window = sound.frames(0.01);
+  std::vector<double> levels;
+  for (std::size_t at = 0; at + window <= sound.samples.size(); at += window) levels.push_back(sound.rms(at, window));
+  if (levels.empty()) return {sound.seconds(), 0, 0, 0};
+  const auto loudest = std::max_element(levels.begin(), levels.end());
+  std::size_t first = levels.size(), last = 0, crossings = 0, loudWindows = 0;
+  for (std::size_t w = 0; w < levels.size(); ++w) {
+    if (levels[w] < *loudest / 10) continue;
+    first = std::min(first, w);
+    last = w;
+    ++loudWindows;
+    for (std::size_t i = w * window + 1; i < (w + 1) * window; ++i)
+      crossings += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
+  }
+  const double windowSeconds = static_cast<double>(window) / sound.rate;
+  return {.seconds = sound.seconds(),
+          .loudestAt = static_cast<double>(loudest - levels.begin()) * windowSeconds,
+          .loudFor = static_cast<double>(last - first + 1) * windowSeconds,
+          .crossings = static_cast<double>(crossings) / (static_cast<double>(loudWindows) * windowSeconds)};
+}
 
 class SoundAsset : public ::testing::TestWithParam<std::string> {
 protected:
@@ -131,6 +161,75 @@ TEST_P(SoundAsset, HasNoDeadAir) {
     const auto loudest = std::max_element(sound.samples.begin(), sound.samples.begin() + start,
                                           [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
     EXPECT_GT(std::abs(static_cast<int>(*loudest)), sound.peak() / 10) << "starts late";
+  }
+}
+
+// Each recipe's fingerprint as artgen makes it. A recipe changed on purpose brings its new row.
+const std::map<std::string, Fingerprint> kRecipes{
+    {"coin", {0.600, 0.030, 0.350, 5949}},          {"tap", {0.080, 0.000, 0.050, 2040}},
+    {"bounce", {0.350, 0.000, 0.220, 655}},         {"chomp", {0.500, 0.000, 0.420, 1138}},
+    {"stretch", {0.600, 0.040, 0.590, 317}},        {"shot", {0.500, 0.090, 0.280, 7275}},
+    {"grow", {0.800, 0.230, 0.790, 829}},           {"buzz", {0.800, 0.330, 0.780, 236}},
+    {"sizzle", {1.300, 0.750, 1.230, 9785}},        {"ice shimmer", {1.300, 0.350, 0.930, 7678}},
+    {"score ticks", {1.000, 0.000, 0.920, 3510}},   {"fanfare", {2.700, 1.030, 2.450, 3546}},
+    {"hum", {2.000, 0.050, 2.000, 218}},            {"aww", {1.000, 0.740, 0.960, 1283}},
+    {"victory", {3.129, 1.090, 2.460, 1713}},       {"background music", {36.923, 4.600, 36.920, 1198}},
+    {"settings music", {37.895, 18.920, 37.890, 1030}},
+};
+
+// The recipe each file must be made from.
+const std::map<std::string, std::string> kRecipeOf{
+    {"audio/coin.mp3", "coin"},
+    {"audio/tap.mp3", "tap"},
+    {"audio/bounce.mp3", "bounce"},
+    {"audio/eat_monster.mp3", "chomp"},
+    {"audio/stretch.mp3", "stretch"},
+    {"audio/shot.mp3", "shot"},
+    {"audio/grow.mp3", "grow"},
+    {"audio/buzz.mp3", "buzz"},
+    {"audio/fxComida5.mp3", "sizzle"},
+    {"audio/fxComidaIce.mp3", "ice shimmer"},
+    {"audio/score_counter.wav", "score ticks"},
+    {"audio/awesome.mp3", "fanfare"},
+    {"audio/ufo.mp3", "hum"},
+    {sfx::soundtrack1, "background music"},
+    {sfx::soundtrack2, "settings music"},
+    {"tap.mp3", "tap"},
+    {"tap.wav", "tap"},
+    {"bounce.mp3", "bounce"},
+    {"stretch.mp3", "stretch"},
+    {"shot.mp3", "shot"},
+    {"aww.mp3", "aww"},
+    {"victory.wav", "victory"},
+};
+
+// Which features of `a` lie outside what encoding and decoding move from `b`; empty when it is the same sound.
+std::string differences(const Fingerprint& a, const Fingerprint& b) {
+  std::ostringstream out;
+  if (std::abs(a.seconds - b.seconds) > 0.005) out << " length " << a.seconds << " s, not " << b.seconds << ";";
+  if (std::abs(a.loudestAt - b.loudestAt) > 0.03) out << " loudest at " << a.loudestAt << " s, not " << b.loudestAt << ";";
+  if (std::abs(a.loudFor - b.loudFor) > 0.03 + 0.05 * b.loudFor)
+    out << " loud for " << a.loudFor << " s, not " << b.loudFor << ";";
+  if (std::abs(a.crossings - b.crossings) > 0.08 * b.crossings)
+    out << " " << a.crossings << " crossings a second, not " << b.crossings << ";";
+  return out.str();
+}
+
+// A file made from another sound's recipe (the coin's in the bounce's place, say) passes every other check.
+TEST_P(SoundAsset, IsMadeFromTheRecipeItsNameSays) {
+  const auto recipe = kRecipeOf.find(GetParam());
+  ASSERT_NE(recipe, kRecipeOf.end()) << "no recipe named for this file";
+  const Fingerprint heard = fingerprintOf(decode(GetParam()));
+  EXPECT_EQ(differences(heard, kRecipes.at(recipe->second)), "") << "not the " << recipe->second;
+}
+
+// So that a file made from the wrong recipe never passes for the right one.
+TEST(SoundFingerprints, TellEveryTwoRecipesApart) {
+  for (const auto& [name, fingerprint] : kRecipes) {
+    for (const auto& [other, itsFingerprint] : kRecipes) {
+      if (name == other) continue;
+      EXPECT_NE(differences(fingerprint, itsFingerprint), "") << name << " and " << other;
+    }
   }
 }
 

@@ -1,5 +1,5 @@
 // The mix as the device plays it while the hidden morp's find button and the pause overlay start, pause,
-// resume and stop the hum and the music: none of it may click.
+// resume and stop the hum and the music, and while the settings screen changes the track: none of it may click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/audio/voice_mix.hpp"
+#include "engine/display/display.hpp"
 #include "engine/platform/runtime.hpp"
 #include "shell/sfx.hpp"
 #include "tests/support/level_driver.hpp"
 #include "tests/support/rendered_audio.hpp"
 
 using engine::TouchPhase;
+using testing_support::Harness;
 using testing_support::LevelDriver;
 using testing_support::RenderedAudio;
 
@@ -57,8 +59,9 @@ struct Heard {
   double gain = 0;  // the channel's, master included, of the one sound the check is about
 };
 
-// Level 5 played with only `sounds` heard: the find button held, the pause overlay opened and closed over
-// it, the button let go, held again, and the level left by its menu button with the hum still going.
+// Level 5 played with only `sounds` heard: the find button held, the pause overlay opened over it, the volume
+// turned down and up again under it, the overlay closed, the button let go, held again, and the level left by its
+// menu button with the hum still going.
 Heard play(const std::vector<std::string>& sounds, int channel) {
   RenderedAudio* audio = nullptr;
   testing_support::HarnessOptions o = testing_support::levelOptions();
@@ -91,7 +94,12 @@ Heard play(const std::vector<std::string>& sounds, int channel) {
   h.runFor(1000);
   heard.pausedAt = h.now();
   tap(d.object("pauseButton"));
-  h.runFor(1000);
+  h.runFor(500);
+  // The volume keys under the overlay change what is paused, and wake none of it.
+  h.key("-");
+  h.runFor(250);
+  h.key("+");
+  h.runFor(250);
   EXPECT_EQ(h.rt().scenes().overlayName(), "paused");
   heard.resumedAt = h.now();
   tap(inOverlay("play"));
@@ -186,4 +194,86 @@ TEST(SoundClicks, ATrackAskedForWhileTheLastFadesOutStartsOnceItIsSilent) {
   for (std::size_t i = silentFrom; i < startsAt; ++i)
     ASSERT_EQ(audio.samples()[i], 0.0f) << "the first track has faded out all the way before the second begins";
   EXPECT_LE(steepestStep(audio.samples()), std::max(ownSteepest(sfx::soundtrack1, 0.6), ownSteepest(sfx::soundtrack2, 0.6)));
+}
+
+namespace {
+
+// The first frame of a silence (a millisecond of nothing) that the mix falls into more steeply than a fade
+// would take it there from `loudest`; npos when every silence is faded into.
+std::size_t cutIntoSilence(const std::vector<float>& pcm, float loudest) {
+  const auto fade = static_cast<std::size_t>(kShortestFadeMs * kRate / 1000);
+  const auto silence = static_cast<std::size_t>(kRate / 1000);
+  const std::size_t frames = pcm.size() / kWidth;
+  auto quiet = [&](std::size_t f) {
+    return std::all_of(pcm.begin() + static_cast<std::ptrdiff_t>(f * kWidth),
+                       pcm.begin() + static_cast<std::ptrdiff_t>((f + 1) * kWidth), [](float s) { return s == 0; });
+  };
+  for (std::size_t f = 1; f + silence <= frames; ++f) {
+    if (quiet(f - 1) || !quiet(f)) continue;
+    std::size_t run = 1;
+    while (run < silence && quiet(f + run)) ++run;
+    if (run < silence) continue;
+    for (std::size_t back = 1; back <= std::min(fade, f); ++back)
+      for (std::size_t c = 0; c < kWidth; ++c)
+        if (std::abs(pcm[(f - back) * kWidth + c]) > loudest * static_cast<float>(back) / static_cast<float>(fade))
+          return f;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+// The settings screen stops the music and starts its own track once it is in, and the other way round as it is
+// left, by its back button and by the back key: each track fades out before the next one starts from its first
+// sample.
+TEST(SoundClicks, EnteringAndLeavingTheSettingsScreenFadesEachTrackOut) {
+  RenderedAudio* audio = nullptr;
+  testing_support::HarnessOptions o;
+  o.audio = [&] {
+    auto a = std::make_unique<RenderedAudio>(std::vector<std::string>{sfx::soundtrack1, sfx::soundtrack2});
+    audio = a.get();
+    return a;
+  };
+  Harness h(o);
+  auto tap = [&](const char* name) {
+    const auto object = engine::findByName(h.rt().scenes().current()->view(), name);
+    ASSERT_NE(object, nullptr) << name;
+    const engine::Point c = centreOf(object.get());
+    h.tap(c.x, c.y);
+  };
+  struct Stay {
+    double fromMs, toMs;
+  };
+  std::vector<Stay> inSettings;
+  h.runUntil(3000);
+  for (const bool byKey : {false, true}) {
+    ASSERT_EQ(h.scene(), "menu");
+    tap("settings_btn");
+    h.runFor(3000);
+    ASSERT_EQ(h.scene(), "settings");
+    inSettings.push_back({h.now() - 2500, h.now()});
+    if (byKey)
+      h.key("escape");
+    else
+      tap("menu");
+    h.runFor(3000);
+  }
+  ASSERT_EQ(h.scene(), "menu");
+  const std::vector<float>& mix = audio->samples();
+
+  // Music all along: the settings screen's own track while it is shown, the background music around it.
+  const auto dir = std::filesystem::path(GLOMBLE_TEST_ASSET_DIR);
+  const std::vector<float> first = RenderedAudio::decode((dir / sfx::soundtrack1).string());
+  const std::vector<float> second = RenderedAudio::decode((dir / sfx::soundtrack2).string());
+  const float gain = static_cast<float>(h.rt().audio().volume(kMusicChannel) * h.rt().audio().volume(0));
+  ASSERT_NE(findScaled(mix, second, 64 * kWidth, gain), std::string::npos) << "the settings screen's own track plays";
+  for (const Stay& stay : inSettings) {
+    EXPECT_GT(rms(mix, stay.fromMs, stay.toMs), 0.01);
+    EXPECT_GT(rms(mix, stay.toMs + 500, stay.toMs + 2500), 0.01);
+  }
+
+  const std::size_t cut = cutIntoSilence(mix, std::max(peak(first), peak(second)) * gain);
+  EXPECT_TRUE(cut == std::string::npos)
+      << "the music drops to silence at " << static_cast<double>(cut) * 1000 / kRate << " ms";
+  EXPECT_LE(steepestStep(mix), std::max(ownSteepest(sfx::soundtrack1, gain), ownSteepest(sfx::soundtrack2, gain)));
 }

@@ -312,9 +312,11 @@ TEST(FinalOverlay, ItsTouchesDoNotReachTheWinScreen) {
   FinalOverlay h;
   auto* winMenu = h.rt().scenes().current()->view().findByName("menu").get();
   ASSERT_NE(winMenu, nullptr);
+  const auto* overlayMenu = h.inOverlay("menu");
+  ASSERT_NE(overlayMenu, nullptr) << "the final overlay is shown";
   // Its top edge, where the overlay's own menu button does not reach.
   const auto b = winMenu->contentBounds();
-  ASSERT_LT(b.yMin + 2, h.inOverlay("menu")->contentBounds().yMin);
+  ASSERT_LT(b.yMin + 2, overlayMenu->contentBounds().yMin);
   h.tap((b.xMin + b.xMax) / 2, b.yMin + 2);
   h.runFor(1000);
   EXPECT_EQ(h.scene(), "win");
@@ -337,11 +339,14 @@ TEST(FinalOverlay, ButtonsAndAttemptsStandLowerOnAPhone) {
     auto* reset = h.inOverlay("reset_game");
     auto* menu = h.inOverlay("menu");
     ASSERT_NE(reset, nullptr);
+    ASSERT_NE(menu, nullptr);
     EXPECT_NEAR(reset->y, 0.68 * 900 + c.buttonsBelow, 1e-9) << c.what;
     EXPECT_NEAR(menu->y, reset->y, 1e-9) << c.what;
     EXPECT_NEAR(reset->x, 0.55 * 1425, 1e-9) << c.what;
     auto* attempts = h.text("attemptsText");
     auto* shadow = h.text("attemptsTextShadow");
+    ASSERT_NE(attempts, nullptr);
+    ASSERT_NE(shadow, nullptr);
     const double lower = c.buttonsBelow > 0 ? 0.8 * attempts->height() : 0;
     EXPECT_NEAR(attempts->y, 0.616 * 900 + lower, 1e-9) << c.what;
     EXPECT_NEAR(shadow->y, attempts->y + 2, 1e-9) << c.what;

@@ -37,6 +37,7 @@ bool SampleMixer::startStream(int channel, const Sound& sound, int loops) {
     mix_.startStream(static_cast<float>(gain(channel)));
   }
   if (!playStream(*sound, loops)) return false;
+  playing_ = sound;
   stream_ = Stream::Playing;
   streamChannel_ = channel;
   return true;
@@ -88,6 +89,7 @@ bool SampleMixer::outputEnded(int channel, double) {
     // Run out by itself: the channel is free for whatever comes next.
     streamChannel_ = 0;
     stream_ = Stream::None;
+    playing_.reset();
     return true;
   }
   const std::lock_guard held(lock_);
@@ -116,6 +118,7 @@ void SampleMixer::settle(double) {
   } else if (stream_ == Stream::Stopping) {
     haltStream();
     stream_ = Stream::None;
+    playing_.reset();
   }
   // A stream whose channel was paused before it could start waits for the resume.
   if (stream_ != Stream::None || !waiting_ || isChannelPaused(waiting_->channel)) return;

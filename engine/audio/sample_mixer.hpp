@@ -55,6 +55,9 @@ private:
   Limiter limiter_;
   Stream stream_ = Stream::None;
   int streamChannel_ = 0;
+  // The stream's sound, held until it is halted: its channel lets go of it at the stop, and a backend's stream
+  // freed while it fades out would be cut off there.
+  Sound playing_;
   std::optional<Waiting> waiting_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/printable.hpp"
+
 namespace engine {
 namespace {
 std::vector<std::string> g_errors;
@@ -9,13 +11,14 @@ bool g_quiet = false;
 std::function<void(std::string_view)> g_console;
 }  // namespace
 
+// A message may echo a file name or a script's text: it is shown whole, on one line, whatever its bytes.
 void logInfo(std::string_view message) {
-  if (!g_quiet) std::fprintf(stderr, "[engine] %.*s\n", static_cast<int>(message.size()), message.data());
+  if (!g_quiet) std::fprintf(stderr, "[engine] %s\n", printable(message).c_str());
 }
 
 void logError(std::string_view message) {
   g_errors.emplace_back(message);
-  if (!g_quiet) std::fprintf(stderr, "[engine] error: %.*s\n", static_cast<int>(message.size()), message.data());
+  if (!g_quiet) std::fprintf(stderr, "[engine] error: %s\n", printable(message).c_str());
 }
 
 const std::vector<std::string>& loggedErrors() { return g_errors; }

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// The engine's own messages (errors about missing files, unknown scenes...). The game's debug log is separate.
+// The engine's own messages (errors about missing files, unknown scenes...), written with their unprintable bytes
+// as \xNN. The game's debug log is separate.
 void logInfo(std::string_view message);
 void logError(std::string_view message);
 

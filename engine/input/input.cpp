@@ -16,6 +16,8 @@ const char* phaseName(TouchPhase p) {
 
 const char* phaseName(KeyPhase p) { return p == KeyPhase::Down ? "down" : "up"; }
 
+bool isBackKey(const std::string& keyName) { return keyName == "back" || keyName == "escape"; }
+
 namespace {
 
 bool touchable(const DisplayObject& o) {
@@ -86,11 +88,15 @@ void Input::touch(TouchPhase phase, double x, double y, int id) {
   }
   Active a = active_[id];
   TouchEvent ev{phase, x, y, a.xStart, a.yStart, id, {}};
-  deliver(ev, a);
-  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) active_.erase(id);
+  const auto reached = deliver(ev, a);
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+    // A listener may have asked to follow the touch as it ended.
+    if (auto it = active_.find(id); it != active_.end()) tellFollowers(ev, it->second.followers, reached);
+    active_.erase(id);
+  }
 }
 
-void Input::deliver(TouchEvent ev, const Active& a) {
+std::vector<const DisplayObject*> Input::deliver(TouchEvent ev, const Active& a) {
   if (a.hadFocus) {
     // The focus holder gets everything; a holder that has been removed let go of it.
     auto f = a.focus.lock();
@@ -98,17 +104,31 @@ void Input::deliver(TouchEvent ev, const Active& a) {
       ev.target = f;
       auto fn = f->touch;
       fn(ev);
-      return;
+      return {f.get()};
     }
   }
+  std::vector<const DisplayObject*> reached;
   auto modal = a.modal.lock();
   const Group* m = modal && !modal->isRemoved() ? modal.get() : nullptr;
   for (auto& weak : hitList(ev.x, ev.y, m)) {
     auto o = weak.lock();
     if (!o || o->isRemoved() || !o->touch) continue;
     ev.target = o;
+    reached.push_back(o.get());
     auto fn = o->touch;  // keep the handler alive while it runs
-    if (fn(ev)) return;
+    if (fn(ev)) break;
+  }
+  return reached;
+}
+
+void Input::tellFollowers(TouchEvent ev, std::vector<std::weak_ptr<DisplayObject>> followers,
+                          const std::vector<const DisplayObject*>& reached) {
+  for (const auto& weak : followers) {
+    auto o = weak.lock();
+    if (!o || o->isRemoved() || !o->touch || std::find(reached.begin(), reached.end(), o.get()) != reached.end()) continue;
+    ev.target = o;
+    auto fn = o->touch;
+    fn(ev);
   }
 }
 
@@ -117,6 +137,10 @@ void Input::setFocus(const std::shared_ptr<DisplayObject>& object, int touchId) 
   if (it == active_.end()) return;
   it->second.focus = object;
   it->second.hadFocus = object != nullptr;
+}
+
+void Input::followToEnd(const std::shared_ptr<DisplayObject>& object, int touchId) {
+  if (auto it = active_.find(touchId); it != active_.end()) it->second.followers.push_back(object);
 }
 
 bool Input::hasFocus(int touchId) const {

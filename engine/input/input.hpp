@@ -29,6 +29,9 @@ struct KeyEvent {
   KeyPhase phase = KeyPhase::Down;
 };
 
+// The phone's back key, or Escape on a keyboard.
+bool isBackKey(const std::string& keyName);
+
 // Delivers touches to the display tree and keys to the key listeners.
 class Input {
 public:
@@ -42,6 +45,8 @@ public:
   void setFocus(const std::shared_ptr<DisplayObject>& object, int touchId);
   void releaseFocus(int touchId) { setFocus(nullptr, touchId); }
   bool hasFocus(int touchId) const;
+  // The object also hears how this touch ends (its ended or cancelled event), wherever that happens.
+  void followToEnd(const std::shared_ptr<DisplayObject>& object, int touchId);
 
   void setMultitouch(bool on) { multitouch_ = on; }
   bool multitouch() const { return multitouch_; }
@@ -63,8 +68,13 @@ private:
     bool hadFocus = false;
     // Began under a modal layer that has gone since: still delivered, like any touch that began before.
     std::weak_ptr<Group> modal;
+    std::vector<std::weak_ptr<DisplayObject>> followers;
   };
-  void deliver(TouchEvent ev, const Active& a);
+  // Returns the objects whose listener it ran.
+  std::vector<const DisplayObject*> deliver(TouchEvent ev, const Active& a);
+  // A copy of the followers: one may follow another touch as it hears this one end.
+  void tellFollowers(TouchEvent ev, std::vector<std::weak_ptr<DisplayObject>> followers,
+                     const std::vector<const DisplayObject*>& reached);
   std::vector<std::weak_ptr<DisplayObject>> hitList(double x, double y, const Group* modal) const;
 
   std::vector<Group*> roots_;

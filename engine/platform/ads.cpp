@@ -218,7 +218,7 @@ void Ads::endVideo(bool completed) {
 
 bool Ads::onKey(const KeyEvent& key) {
   if (!video_ || !videoClosesOnBack_ || key.phase != KeyPhase::Up) return false;
-  if (key.keyName != "back" && key.keyName != "escape") return false;
+  if (!isBackKey(key.keyName)) return false;
   endVideo(false);
   return true;
 }

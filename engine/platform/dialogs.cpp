@@ -158,4 +158,9 @@ bool Dialogs::answer(int index) {
   return true;
 }
 
+bool Dialogs::onKey(const KeyEvent& key) {
+  if (!open_ || key.phase != KeyPhase::Up || !isBackKey(key.keyName)) return false;
+  return answer(static_cast<int>(open_->buttons.size()));
+}
+
 }  // namespace engine

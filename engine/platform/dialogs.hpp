@@ -45,6 +45,9 @@ public:
 
   // Clicks button `index` of the open dialog; false when none is open or it has no such button.
   bool answer(int index);
+  // The back key, released, answers the open dialog with its last button, the one that declines ("No", or a
+  // lone "OK"), as a phone's dialog takes the key for itself; true when it did.
+  bool onKey(const KeyEvent& key);
 
 private:
   void open(Alert alert);

@@ -26,6 +26,9 @@ void overlay(DocumentUnit& unit, DocumentWrite w) {
     unit.push_back(std::move(w));
 }
 
+// A path in a message, quoted, with whatever bytes it holds shown.
+std::string inQuotes(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
 long long killAtFromEnvironment() {
   const char* text = std::getenv("DOCUMENTS_KILL_AT_CHANGE");
   long long n = 0;
@@ -62,8 +65,13 @@ Documents::~Documents() {
 }
 
 FolderLock::State Documents::claim() {
-  std::lock_guard lock(mutex_);
-  return *claimFolder(true);
+  FolderLock::State state;
+  {
+    std::lock_guard lock(mutex_);
+    state = *claimFolder(true);
+  }
+  deliverErrors();
+  return state;
 }
 
 std::optional<FolderLock::State> Documents::claimFolder(bool makeFolder) {
@@ -74,35 +82,47 @@ std::optional<FolderLock::State> Documents::claimFolder(bool makeFolder) {
   else if (!std::filesystem::is_directory(folder_, ec))
     return std::nullopt;
   claim_ = lock_.take(folder_);
-  // Whoever asks for the claim itself says what to do about it.
+  if (claim_ == FolderLock::State::Unlocked)
+    errors_.push_back("the folder " + inQuotes(folder_) + " could not be locked (" + lock_.problem() +
+                      "): another run of the game could change its values meanwhile");
+  // Whoever asks for the claim itself says what to do about a folder in use.
   if (!makeFolder && claim_ == FolderLock::State::InUse)
-    errors_.push_back("the folder \"" + folder_.string() + "\" is in use by another run: values stay in memory");
+    errors_.push_back("the folder " + inQuotes(folder_) + " is in use by another run: values stay in memory");
   return claim_;
 }
 
 // The first use: a journal that a crash left is the newest state of its values, so reads see it at once,
-// and the writer finishes it before anything else.
+// and the writer finishes it before anything else. One that can't be read may be a whole unit: applying
+// a later one over it could undo it, so the folder is left as it stands.
 void Documents::startWriter() {
   if (started_) return;
   started_ = true;
   if (claimFolder(false) != FolderLock::State::InUse) {
     const SmallFile journal = disk_.read(documentsJournal::kFileName, kMaxJournalBytes);
-    if (journal.content || !journal.error.empty()) {
-      auto unit = journal.content ? documentsJournal::decode(*journal.content) : std::nullopt;
+    if (!journal.error.empty()) {
+      journalUnread_ = true;
+      errors_.push_back("the journal " + inQuotes(folder_ / documentsJournal::kFileName) +
+                        " could not be read: " + journal.error +
+                        "; nothing in the folder is changed in this run, and the values stored stay in memory");
+    } else if (journal.content) {
+      auto unit = documentsJournal::decode(*journal.content);
       journalOnDisk_ = unit.has_value();
       badJournal_ = !journalOnDisk_;
       if (unit) offDisk_ = std::move(*unit);
     }
   }
   const std::uint64_t first = nextUnit_++;
-  for (const auto& [name, content] : offDisk_) pending_[name] = {content, first};
+  for (const auto& [name, content] : offDisk_) {
+    pending_[name] = {content, first};
+    known_[name] = content;
+  }
   queue_.push_back({first, {}});
   writer_ = std::thread(&Documents::writerLoop, this);
 }
 
 std::optional<std::string> Documents::read(const std::string& name) {
   if (!isPlainName(name)) {
-    logError("\"" + name + "\" is not a plain file name for a stored value");
+    logError(inQuotes(name) + " is not a plain file name for a stored value");
     return std::nullopt;
   }
   std::optional<std::string> written;
@@ -117,11 +137,20 @@ std::optional<std::string> Documents::read(const std::string& name) {
   SmallFile file = disk_.read(name, kMaxValueBytes);
   {
     std::lock_guard lock(mutex_);
-    if (file.error.empty())
+    if (file.error.empty()) {
       unreadable_.erase(name);
-    else if (unreadable_.insert(name).second)
-      errors_.push_back("the value \"" + (folder_ / name).string() + "\" could not be read: " + file.error +
-                        "; it is left as it is");
+      if (file.content)
+        known_[name] = *file.content;
+      else
+        known_.erase(name);
+    } else {
+      // A failed read says nothing about the value: what this run knows of it still holds.
+      const auto known = known_.find(name);
+      if (known != known_.end()) file.content = known->second;
+      if (unreadable_.insert(name).second)
+        errors_.push_back("the value " + inQuotes(folder_ / name) + " could not be read: " + file.error +
+                          (file.content ? "; the game goes on with its value from this run" : "; it is left as it is"));
+    }
   }
   deliverErrors();
   return std::move(file.content);
@@ -141,11 +170,11 @@ bool Documents::write(DocumentUnit unit) {
   std::size_t journalBytes = 0;
   for (auto& w : unit) {
     if (!isPlainName(w.name)) {
-      logError("\"" + w.name + "\" is not a plain file name for a stored value");
+      logError(inQuotes(w.name) + " is not a plain file name for a stored value");
       return false;
     }
     if (w.content.size() > kMaxValueBytes) {
-      logError("the value \"" + w.name + "\" is longer than a stored value may be");
+      logError("the value " + inQuotes(w.name) + " is longer than a stored value may be");
       return false;
     }
     journalBytes += w.name.size() + w.content.size() + 32;
@@ -162,6 +191,7 @@ bool Documents::write(DocumentUnit unit) {
     const std::uint64_t number = nextUnit_++;
     for (const auto& [name, content] : files) {
       pending_[name] = {content, number};
+      known_[name] = content;
       unreadable_.erase(name);
     }
     queue_.push_back({number, std::move(files)});
@@ -210,6 +240,7 @@ std::vector<std::string> Documents::apply(const Queued& q) {
     std::lock_guard lock(mutex_);
     if (claim_ == FolderLock::State::InUse) return {};
   }
+  if (journalUnread_) return {};
   if (q.number == 1) {
     if (badJournal_) setAsideJournal();
     disk_.removeTemporaries();
@@ -228,12 +259,13 @@ std::vector<std::string> Documents::apply(const Queued& q) {
   // The first unit is the journal a crash left: it stands on disk already.
   if ((offDisk_.size() > 1 || journalOnDisk_) && q.number != 1 && !writeJournal(offDisk_)) return {};
   const std::vector<std::string> written = writeValues();
+  // Until its removal is synced the journal may come back after a power cut: later units keep writing
+  // journals of their own over it.
   if (offDisk_.empty() && journalOnDisk_) {
     if (const std::string e = disk_.remove(documentsJournal::kFileName); !e.empty())
-      fail("the journal in \"" + folder_.string() + "\" could not be removed: " + e);
-    else
+      fail("the journal in " + inQuotes(folder_) + " could not be removed: " + e);
+    else if (synced())
       journalOnDisk_ = false;
-    disk_.syncFolder();
   }
   if (offDisk_.empty() && !journalOnDisk_) failing_ = false;
   return written;
@@ -259,12 +291,13 @@ std::vector<std::string> Documents::writeValues() {
     }
     offDisk_.push_back(unit[i]);
   }
-  disk_.syncFolder();
+  // Renames that may not last are not on disk yet: the whole unit goes again, and its journal stays.
+  if (!written.empty() && !synced()) offDisk_ = unit;
   return written;
 }
 
 std::string Documents::notWritten(const std::string& name, const std::string& error) const {
-  return "the value \"" + (folder_ / name).string() + "\" could not be written: " + error;
+  return "the value " + inQuotes(folder_ / name) + " could not be written: " + error;
 }
 
 // Written whole before any value of the unit, over the journal of an earlier unit that may still be
@@ -275,23 +308,29 @@ bool Documents::writeJournal(const DocumentUnit& unit) {
       text.size() > kMaxJournalBytes ? "too large" : disk_.writeTemporary(documentsJournal::kFileName, text);
   if (e.empty()) e = disk_.renameTemporary(documentsJournal::kFileName);
   if (!e.empty()) {
-    fail("the journal in \"" + folder_.string() + "\" could not be written: " + e + "; " +
+    fail("the journal in " + inQuotes(folder_) + " could not be written: " + e + "; " +
          std::to_string(unit.size()) + " values are kept in memory");
     return false;
   }
   journalOnDisk_ = true;
-  disk_.syncFolder();
-  return true;
+  // No value of the unit may reach its file before the journal that can finish it lasts.
+  return synced();
 }
 
 // A damaged journal is no unit: applied, it could write values that no unit stored.
 void Documents::setAsideJournal() {
   const std::string e = disk_.rename(documentsJournal::kFileName, documentsJournal::kSetAsideName);
-  disk_.syncFolder();
+  if (e.empty()) synced();
   std::lock_guard lock(mutex_);
-  errors_.push_back("the journal in \"" + folder_.string() + "\" is no whole unit; it is " +
+  errors_.push_back("the journal in " + inQuotes(folder_) + " is no whole unit; it is " +
                     (e.empty() ? "set aside as \"" + std::string(documentsJournal::kSetAsideName) + "\", unapplied"
                                : "not applied and could not be set aside: " + e));
+}
+
+bool Documents::synced() {
+  const std::string e = disk_.syncFolder();
+  if (!e.empty()) fail("the folder " + inQuotes(folder_) + " could not be synced: " + e);
+  return e.empty();
 }
 
 void Documents::fail(const std::string& error) {

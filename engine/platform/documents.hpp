@@ -26,10 +26,15 @@ namespace engine {
 // is first written whole to a journal, so a crash at any moment leaves all of them or none; a journal
 // that a crash left is finished before anything is read.
 //
-// A unit reaches the disk whole or not at all, also when a write fails (a full disk, an I/O error): its
-// journal stays until every value of it is in its file, and a value that could not be written goes
-// again with every later write, as one unit with it, so no later write can carry part of a unit to the
-// disk. The values live on in memory meanwhile; the first failure is logged.
+// A unit reaches the disk whole or not at all, also when a write fails (a full disk, an I/O error, a sync
+// of the folder that fails): its journal stays until every value of it is in its file and the folder is
+// synced, and a value that is not known to be on disk goes again with every later write, as one unit with
+// it, so no later write can carry part of a unit to the disk. The values live on in memory meanwhile; the
+// first failure is logged.
+//
+// A read that fails (an I/O error, no permission) is no answer about the value: a journal that can't be
+// read leaves the whole folder as it is for the run (a later run that reads it finishes its unit), and a
+// value file that can't be read gives the value this run last read or wrote there, if any.
 class Documents {
 public:
   // The largest value: a stored value is a few bytes, and a longer file is no value of ours.
@@ -47,11 +52,13 @@ public:
 
   // Makes the folder and takes its lock for as long as this lives; otherwise the first use takes it
   // once the folder is there. While another holds it, nothing in the folder is touched (no journal
-  // finished, no temporary removed, nothing written): the values written live in memory only.
+  // finished, no temporary removed, nothing written): the values written live in memory only. A lock
+  // that can't be had at all is logged, and the run goes on without one.
   FolderLock::State claim();
 
-  // The value's content; none when there is no readable value file (missing, not a regular file,
-  // longer than kMaxValueBytes, or there but unreadable).
+  // The value's content; none when there is no value file (missing, not a regular file, longer than
+  // kMaxValueBytes). A file that is there but can't be read gives what this run last read from it or
+  // wrote to it, else none.
   std::optional<std::string> read(const std::string& name);
   // Whether the last read of `name` found a value file there that could not be read (logged once). It
   // is left as it is until `name` is written.
@@ -91,6 +98,8 @@ private:
   std::vector<std::string> writeValues();
   std::string notWritten(const std::string& name, const std::string& error) const;
   void setAsideJournal();
+  // After the folder's renames or removals: false (with the failure logged) when they may not last.
+  bool synced();
   // The writer's failures: only the first since everything was last on disk is logged.
   void fail(const std::string& error);
   void deliverErrors();
@@ -103,6 +112,7 @@ private:
   std::deque<Queued> queue_;
   std::map<std::string, Pending> pending_;  // written, not yet (or never) in its file
   std::set<std::string> unreadable_;
+  std::map<std::string, std::string> known_;  // each value as this run last read or wrote it
   std::optional<FolderLock::State> claim_;
   std::uint64_t nextUnit_ = 1;
   std::uint64_t doneUnit_ = 0;
@@ -115,6 +125,7 @@ private:
   DocumentUnit offDisk_;        // values not in their files yet, as of the last unit taken
   bool journalOnDisk_ = false;  // then every write goes through a journal of its own
   bool badJournal_ = false;     // found at the start, to be set aside
+  bool journalUnread_ = false;  // found at the start and unreadable: the folder is left alone
   bool failing_ = false;
 };
 

@@ -120,11 +120,15 @@ std::string DocumentsDisk::remove(const std::string& name) {
   return ::unlink((folder_ / name).c_str()) == 0 || errno == ENOENT ? std::string() : lastError();
 }
 
-void DocumentsDisk::syncFolder() {
+std::string DocumentsDisk::syncFolder() {
+  if (const int e = injected(DiskStep::Sync, ".")) return std::strerror(e);
   const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return lastError();
+  // EINVAL: a file system that keeps no folder on disk to sync (each rename is as lasting as it gets).
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const std::string error = synced ? std::string() : lastError();
   ::close(fd);
+  return error;
 }
 
 void DocumentsDisk::removeTemporaries() {

@@ -24,8 +24,9 @@ struct SmallFile {
 SmallFile readSmallFile(const std::filesystem::path& file, std::size_t limit, int failWith = 0);
 
 // The steps on the folder's files that tests can make fail.
-enum class DiskStep { Read, Write, Rename, Remove };
-// The errno that the step on a file (a value's name or the journal's) fails with; 0 lets it be.
+enum class DiskStep { Read, Write, Rename, Remove, Sync };
+// The errno that the step on a file (a value's name or the journal's; "." for the folder's sync) fails
+// with; 0 lets it be.
 using DiskFaults = std::function<int(DiskStep step, const std::string& name)>;
 
 // The file steps of the documents folder. Each change it makes to the folder (a file's bytes written,
@@ -48,8 +49,8 @@ public:
   std::string renameTemporary(const std::string& name);
   std::string rename(const std::string& from, const std::string& to);
   std::string remove(const std::string& name);
-  // Makes the folder's renames and removals survive a power cut.
-  void syncFolder();
+  // Makes the folder's renames and removals survive a power cut. Empty on success, else what failed.
+  std::string syncFolder();
   // Removes the temporary files a crash left behind.
   void removeTemporaries();
 

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/platform/window_fit.hpp"
 
 namespace engine {
 namespace {
@@ -36,6 +38,15 @@ bool openGlIsSoftware(SDL_Renderer* renderer) {
   return false;
 }
 
+// The desktop's usable area on a display (less panels and docks); none on SDL's stand-in displays (offscreen,
+// dummy), whose size is made up.
+std::optional<DesktopRect> usableArea(int display) {
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  SDL_Rect r;
+  if (driver == "offscreen" || driver == "dummy" || SDL_GetDisplayUsableBounds(display, &r) != 0) return std::nullopt;
+  return DesktopRect{r.x, r.y, r.w, r.h};
+}
+
 }  // namespace
 
 DrawTarget::~DrawTarget() {
@@ -43,18 +54,6 @@ DrawTarget::~DrawTarget() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (frame_) SDL_FreeSurface(frame_);
   if (window_) SDL_DestroyWindow(window_);
-}
-
-std::pair<int, int> DrawTarget::fittedToDesktop(int width, int height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {width, height};
-  // SDL's stand-in displays (offscreen, dummy) have a made-up size.
-  const std::string driver = SDL_GetCurrentVideoDriver();
-  SDL_Rect usable;
-  if (driver == "offscreen" || driver == "dummy" || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 ||
-      usable.h <= 0 || (width <= usable.w && height <= usable.h))
-    return {width, height};
-  const double s = letterbox(usable.w, usable.h, width, height).scale;
-  return {std::max(1, static_cast<int>(width * s)), std::max(1, static_cast<int>(height * s))};
 }
 
 bool DrawTarget::makeFrame(int width, int height) {
@@ -87,15 +86,23 @@ std::unique_ptr<DrawTarget> DrawTarget::window(const std::string& title, int wid
     problem = "no display to open it on";
     return nullptr;
   }
+  // The window manager's frame is not known before the window is shown: first the usable area alone.
+  if (const auto usable = usableArea(0))
+    if (const auto fit = fitOnDesktop(width, height, *usable, {})) {
+      width = fit->width;
+      height = fit->height;
+    }
   std::unique_ptr<DrawTarget> t(new DrawTarget());
-  t->frameWidth_ = width;
-  t->frameHeight_ = height;
   t->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!t->window_) {
     problem = std::string("the window could not be made: ") + SDL_GetError();
     return nullptr;
   }
+  t->fitWithFrame();
+  SDL_GetWindowSize(t->window_, &width, &height);
+  t->frameWidth_ = width;
+  t->frameHeight_ = height;
   const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
   if (chosen || hasGpuDevice()) {
     t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -124,6 +131,20 @@ std::unique_ptr<DrawTarget> DrawTarget::window(const std::string& title, int wid
   }
   SDL_SetSurfaceBlendMode(t->frame_, SDL_BLENDMODE_NONE);  // copied to the window as it is
   return t;
+}
+
+void DrawTarget::fitWithFrame() {
+  // A window manager sets the frame's extents as it takes the window on, before the map that showing waited for.
+  SDL_PumpEvents();
+  FrameEdges frame;
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+  const auto usable = usableArea(SDL_GetWindowDisplayIndex(window_));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const auto fit = usable ? fitOnDesktop(w, h, *usable, frame) : std::nullopt;
+  if (!fit) return;
+  SDL_SetWindowSize(window_, fit->width, fit->height);
+  SDL_SetWindowPosition(window_, fit->x, fit->y);
 }
 
 void DrawTarget::present() {

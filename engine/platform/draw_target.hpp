@@ -24,12 +24,11 @@ namespace engine {
 // the frame's size, software drawing goes straight into the window's own pixels, and a present only shows them.
 class DrawTarget {
 public:
-  // The largest size of the same shape that fits the desktop's usable area; the size itself when it fits or
-  // there is no desktop to ask.
-  static std::pair<int, int> fittedToDesktop(int width, int height);
   // Null (with an error logged) when it can't be made.
   static std::unique_ptr<DrawTarget> offscreen(int width, int height);
-  // None when no window can be opened, with the reason in `problem` (for the app to say).
+  // A window of this size, or, when it and the window manager's frame round it would not fit the desktop's
+  // usable area, of the largest size of the same shape that does, placed inside it; its frames are the window's
+  // size. None when no window can be opened, with the reason in `problem` (for the app to say).
   static std::unique_ptr<DrawTarget> window(const std::string& title, int width, int height, std::string& problem);
   ~DrawTarget();
   DrawTarget(const DrawTarget&) = delete;
@@ -38,6 +37,8 @@ public:
   SDL_Renderer* renderer() const { return renderer_; }
   // The frame surface of software drawing (ARGB8888); null on a GPU renderer.
   SDL_Surface* frame() const { return frame_; }
+  // The size of the frames drawn.
+  std::pair<int, int> frameSize() const { return {frameWidth_, frameHeight_}; }
   // "software", or the name of the window's renderer ("opengl", ...).
   const std::string& name() const { return name_; }
 
@@ -49,6 +50,8 @@ public:
 private:
   DrawTarget() = default;
   bool makeFrame(int width, int height);
+  // The shown window made smaller and placed, where it and its frame would not fit the desktop.
+  void fitWithFrame();
   // Whether the frame can be drawn in these pixels of the window: same size, same layout of a pixel.
   bool fitsInto(const SDL_Surface* shown) const;
   // The frame's drawing moved between its own pixels and the window's, its picture kept.

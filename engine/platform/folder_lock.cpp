@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -14,12 +15,17 @@ FolderLock::~FolderLock() {
 
 FolderLock::State FolderLock::take(const std::filesystem::path& folder) {
   if (fd_ >= 0) return State::Held;
-  const int fd = ::open((folder / kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return State::Unlocked;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    problem_ = std::strerror(errno);
+    return State::Unlocked;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool inUse = errno == EWOULDBLOCK;
+    const int error = errno;
     ::close(fd);
-    return inUse ? State::InUse : State::Unlocked;
+    if (error == EWOULDBLOCK) return State::InUse;
+    problem_ = std::strerror(error);
+    return State::Unlocked;
   }
   fd_ = fd;
   return State::Held;

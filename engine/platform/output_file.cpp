@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,11 +23,8 @@ Sint64 noSeek(SDL_RWops*, Sint64, int) { return -1; }
 std::size_t noRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
 int closeNothing(SDL_RWops*) { return 0; }
 
-}  // namespace
-
-std::string writeOutputFile(const std::string& file, std::string_view bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
+// Every byte into `fd`, which is closed. Empty on success, else what failed.
+std::string writeAndClose(int fd, std::string_view bytes) {
   std::string error;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -38,6 +36,25 @@ std::string writeOutputFile(const std::string& file, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+  return error;
+}
+
+}  // namespace
+
+std::string writeOutputFile(const std::string& file, std::string_view bytes) {
+  // A device or a pipe (/dev/stdout, say) can only be written into.
+  struct stat st{};
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return fd < 0 ? std::strerror(errno) : writeAndClose(fd, bytes);
+  }
+  // Written whole beside it first: a failure leaves no file, or the one that was there, never a cut one.
+  const std::string aside = file + "." + std::to_string(::getpid()) + ".part";
+  const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return std::strerror(errno);
+  std::string error = writeAndClose(fd, bytes);
+  if (error.empty() && ::rename(aside.c_str(), file.c_str()) != 0) error = std::strerror(errno);
+  if (!error.empty()) ::unlink(aside.c_str());
   return error;
 }
 

@@ -21,10 +21,19 @@ namespace {
 
 Runtime* g_runtime = nullptr;
 
-std::pair<int, int> contentSize(const RuntimeOptions& o) {
-  if (o.content) return *o.content;
-  if (o.contentRule) return o.contentRule(o.windowWidth, o.windowHeight);
-  return {o.windowWidth, o.windowHeight};
+// How the content area lies on a screen of this size.
+Screen screenFor(const RuntimeOptions& o, int width, int height) {
+  if (!o.content) {
+    const auto [cw, ch] = o.contentRule ? o.contentRule(width, height) : std::pair{width, height};
+    return letterbox(width, height, cw, ch);
+  }
+  // A forced content area fills the screen exactly: origin 0, the window takes the content's shape.
+  const auto [cw, ch] = *o.content;
+  Screen s = letterbox(width, height, cw, ch);
+  s.offsetX = s.offsetY = 0;
+  s.pixelWidth = static_cast<int>(std::lround(cw * s.scale));
+  s.pixelHeight = static_cast<int>(std::lround(ch * s.scale));
+  return s;
 }
 
 }  // namespace
@@ -45,23 +54,20 @@ Runtime::Runtime(RuntimeOptions options)
   g_runtime = this;
   std::optional<StderrCapture> platformMessages;
   if (!options_.headless) platformMessages.emplace();
-  if (!options_.headless)
-    std::tie(options_.windowWidth, options_.windowHeight) = DrawTarget::fittedToDesktop(options_.windowWidth, options_.windowHeight);
   if (options_.today && !wallClock_.setToday(*options_.today)) logError("today \"" + *options_.today + "\" is not a day");
-  const auto [cw, ch] = contentSize(options_);
-  if (options_.content) {
-    // A forced content area fills the screen exactly: origin 0, the window takes the content's shape.
-    screen_ = letterbox(options_.windowWidth, options_.windowHeight, cw, ch);
-    screen_.offsetX = screen_.offsetY = 0;
-    screen_.pixelWidth = static_cast<int>(std::lround(cw * screen_.scale));
-    screen_.pixelHeight = static_cast<int>(std::lround(ch * screen_.scale));
+  screen_ = screenFor(options_, options_.windowWidth, options_.windowHeight);
+  if (options_.headless) {
+    target_ = DrawTarget::offscreen(screen_.pixelWidth, screen_.pixelHeight);
   } else {
-    screen_ = letterbox(options_.windowWidth, options_.windowHeight, cw, ch);
+    target_ = DrawTarget::window(options_.windowTitle, screen_.pixelWidth, screen_.pixelHeight, windowProblem_);
+    // A window too large for the desktop opened smaller: the screen is what it shows, to the pixel (a forced
+    // content area's shape, rounded twice, may miss it by one).
+    if (target_ && target_->frameSize() != std::pair{screen_.pixelWidth, screen_.pixelHeight}) {
+      const std::pair<int, int> shown = target_->frameSize();
+      screen_ = screenFor(options_, shown.first, shown.second);
+      std::tie(screen_.pixelWidth, screen_.pixelHeight) = shown;
+    }
   }
-
-  target_ = options_.headless ? DrawTarget::offscreen(screen_.pixelWidth, screen_.pixelHeight)
-                              : DrawTarget::window(options_.windowTitle, screen_.pixelWidth, screen_.pixelHeight,
-                                                   windowProblem_);
   renderer_ = target_ ? target_->renderer() : nullptr;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   device_.pixelWidth = screen_.pixelWidth;
@@ -233,7 +239,8 @@ void Runtime::runScriptEvent(const ScriptEvent& ev) {
 
 void Runtime::key(const std::string& name, KeyPhase phase) {
   const KeyEvent ev{name, phase};
-  if (ads_->onKey(ev)) return;  // the back key closes a full-screen video first
+  // The back key closes a full-screen video first, then answers an open dialog.
+  if (ads_->onKey(ev) || dialogs_->onKey(ev)) return;
   input_.key(name, phase);
 }
 

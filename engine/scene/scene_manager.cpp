@@ -16,6 +16,12 @@ SceneManager::~SceneManager() { shutdown(); }
 
 void SceneManager::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
 
+std::vector<std::string> SceneManager::names() const {
+  std::vector<std::string> all;
+  for (const auto& entry : factories_) all.push_back(entry.first);
+  return all;
+}
+
 Scene* SceneManager::current() const { return loaded(current_); }
 
 Scene* SceneManager::loaded(const std::string& name) const {

@@ -33,6 +33,8 @@ public:
   using Factory = std::function<std::unique_ptr<Scene>()>;
   void registerScene(const std::string& name, Factory factory);
   bool isRegistered(const std::string& name) const { return factories_.contains(name); }
+  // Every registered name, in name order.
+  std::vector<std::string> names() const;
 
   void gotoScene(const std::string& name, SceneOptions options = {});
   void showOverlay(const std::string& name, SceneOptions options = {});

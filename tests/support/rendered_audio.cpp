@@ -11,7 +11,7 @@
 namespace testing_support {
 namespace {
 
-struct RenderedSound final : engine::SoundData {
+struct RenderedSound final : engine::SoundData, std::enable_shared_from_this<RenderedSound> {
   RenderedSound(std::string path, std::vector<float> samples, bool isStream)
       : SoundData(std::move(path)), pcm(std::move(samples)), stream(isStream) {}
   std::vector<float> pcm;
@@ -69,16 +69,20 @@ bool RenderedAudio::isStream(const engine::SoundData& sound) const {
 }
 
 bool RenderedAudio::playStream(engine::SoundData& sound, int loops) {
-  const auto* s = dynamic_cast<const RenderedSound*>(&sound);
+  auto* s = dynamic_cast<RenderedSound*>(&sound);
   if (!s) return false;
-  stream_ = {.pcm = &s->pcm, .at = 0, .loops = loops, .running = true, .paused = false};
+  stream_ = {.sound = s->weak_from_this(), .at = 0, .loops = loops, .running = true, .paused = false};
   return true;
 }
 
+bool RenderedAudio::streamRunning() const { return stream_.running && !stream_.sound.expired(); }
+
 // As SDL_mixer writes its stream into a block before the effects come.
 void RenderedAudio::feedStream(float* block, std::size_t frames) {
-  if (!stream_.running || stream_.paused) return;
-  const std::vector<float>& pcm = *stream_.pcm;
+  // SDL_mixer halts the music it is playing when it is freed.
+  const auto sound = stream_.sound.lock();
+  if (!sound || !stream_.running || stream_.paused) return;
+  const std::vector<float>& pcm = static_cast<const RenderedSound&>(*sound).pcm;
   for (std::size_t f = 0; f < frames && stream_.running; ++f) {
     std::copy_n(pcm.begin() + static_cast<std::ptrdiff_t>(stream_.at), kWidth, block + f * kWidth);
     stream_.at += kWidth;

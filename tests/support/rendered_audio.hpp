@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 
 private:
   struct Stream {
-    const std::vector<float>* pcm = nullptr;
+    std::weak_ptr<const engine::SoundData> sound;
     std::size_t at = 0;
     int loops = 0;
     bool running = false, paused = false;
@@ -41,7 +42,7 @@ private:
   void pauseStream() override { stream_.paused = true; }
   void resumeStream() override { stream_.paused = false; }
   void haltStream() override { stream_.running = false; }
-  bool streamRunning() const override { return stream_.running; }
+  bool streamRunning() const override;
   void settle(double nowMs) override;
   void feedStream(float* block, std::size_t frames);
 

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/folder_lock.hpp"
-
 namespace testing_support {
 
 using Files = std::map<std::string, std::string>;
@@ -25,12 +23,11 @@ inline std::string fileBytes(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file in the folder, the folder's own (journal, temporary files) included; not the lock, which
-// holds nothing.
+// Every file in the folder, the folder's own (journal, temporary files) included.
 inline Files folderFiles(const std::filesystem::path& folder) {
   Files files;
   for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().filename() != engine::FolderLock::kFileName) files[e.path().filename().string()] = fileBytes(e.path());
+    files[e.path().filename().string()] = fileBytes(e.path());
   return files;
 }
 
