@@ -1,14 +1,17 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "app/asset_folder.hpp"
 #include "app/command_line.hpp"
 #include "app/dump.hpp"
 #include "app/game.hpp"
 #include "engine/core/printable.hpp"
+#include "engine/platform/program_folder.hpp"
 #include "engine/platform/runtime.hpp"
 
 namespace {
@@ -17,11 +20,7 @@ namespace {
 constexpr std::size_t kLargestScriptBytes = 64 << 20;
 // Besides 0, 1 (no window to play in, or the data folder in use) and 2 (a bad argument or script line).
 constexpr int kExitOutputFailed = 3;
-
-std::string assetDir() {
-  if (const char* env = std::getenv("GLOMBLE_ASSET_DIR")) return env;
-  return GLOMBLE_DEFAULT_ASSET_DIR;
-}
+constexpr int kExitNoArt = 4;
 
 // One line on stderr; the names and texts it echoes may hold any bytes.
 void say(const std::string& message) { std::fprintf(stderr, "%s\n", engine::printable(message).c_str()); }
@@ -53,7 +52,14 @@ int main(int argc, char** argv) {
   }
   const app::CommandLine& cl = *parsed.options;
 
-  engine::RuntimeOptions ro = app::runtimeOptions(cl, assetDir());
+  // Said once here rather than once for each file the scenes would fail to load.
+  const app::AssetSearch art =
+      app::findAssets(app::assetFolders(std::getenv("GLOMBLE_ASSET_DIR"), engine::programFolder()));
+  if (!art.found) {
+    say("glomble: " + art.problem);
+    return kExitNoArt;
+  }
+  engine::RuntimeOptions ro = app::runtimeOptions(cl, art.found->string());
   if (cl.script) {
     const auto text = readScript(*cl.script);
     if (!text) {

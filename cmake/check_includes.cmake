@@ -49,4 +49,7 @@ if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "Includes across a boundary:\n  ${text}")
 endif()
+# Not every generator makes an output's folder before its command runs.
+get_filename_component(stamp_dir ${STAMP} DIRECTORY)
+file(MAKE_DIRECTORY ${stamp_dir})
 file(TOUCH ${STAMP})

@@ -46,6 +46,13 @@ fs::path scratch(const std::string& name) {
   return dir / name;
 }
 
+// For the shell: the build folder's path may hold spaces or quotes.
+std::string quoted(const std::string& text) {
+  std::string q = "'";
+  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
 // Runs this test again under xvfb-run on a screen of the given size, with `env` (NAME=VALUE ...) set; its
 // failures come back in the output.
 void runUnderXvfb(const std::string& screen, const std::string& env = "") {
@@ -53,8 +60,8 @@ void runUnderXvfb(const std::string& screen, const std::string& env = "") {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   const fs::path out = scratch("inner.txt");
   const std::string cmd = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + env + " " + kInner + "=1 xvfb-run -a -s '-screen 0 " +
-                          screen + "x24' " + fs::read_symlink("/proc/self/exe").string() + " --gtest_filter=" +
-                          "'" + info->test_suite_name() + "." + info->name() + "' > " + out.string() + " 2>&1";
+                          screen + "x24' " + quoted(fs::read_symlink("/proc/self/exe").string()) + " --gtest_filter=" +
+                          "'" + info->test_suite_name() + "." + info->name() + "' > " + quoted(out.string()) + " 2>&1";
   const int status = std::system(cmd.c_str());
   std::ifstream in(out);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -91,6 +98,7 @@ public:
     }
   }
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool ended() {
     if (exited_) return true;
     int status = 0;
@@ -105,49 +113,63 @@ private:
   int exitCode_ = -1;
 };
 
+// A 32-bit property of a window (CARDINAL or WINDOW values); empty where it is not set.
+std::vector<long> longs(Display* dpy, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type, &format,
+                         &n, &after, &data) == Success && data) {
+    if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
+    XFree(data);
+  }
+  return values;
+}
+
+// What the X server answered last; Xlib's own handler would end the process on the first error.
+int lastXError = Success;
+int recordXError(Display*, XErrorEvent* e) {
+  lastXError = e->error_code;
+  return 0;
+}
+
 // The X server, and the game's window on it.
 class XServer {
 public:
-  XServer() : dpy_(XOpenDisplay(nullptr)) {}
+  XServer() : dpy_(XOpenDisplay(nullptr)) { XSetErrorHandler(recordXError); }
   ~XServer() {
     if (dpy_) XCloseDisplay(dpy_);
   }
   bool open() const { return dpy_ != nullptr; }
 
-  bool findWindow(const std::string& title) {
-    const Atom netName = XInternAtom(dpy_, "_NET_WM_NAME", False);
-    return waitFor([&] {
-      Window root = 0, parent = 0, *children = nullptr;
-      unsigned int n = 0;
-      if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) return false;
-      for (unsigned int i = 0; i < n && !window_; ++i) {
-        XTextProperty name{};
-        if (XGetTextProperty(dpy_, children[i], &name, netName) && name.value) {
-          if (title == reinterpret_cast<const char*>(name.value)) window_ = children[i];
-          XFree(name.value);
-        }
-      }
-      if (children) XFree(children);
-      return window_ != 0;
-    }, 20);
+  // The shown window with the game's process id and title.
+  bool findWindow(pid_t pid, const std::string& title) {
+    pid_ = pid;
+    title_ = title;
+    return waitFor([&] { return lookUp(); }, 20);
   }
 
   std::pair<int, int> size() {
-    XWindowAttributes a;
-    XGetWindowAttributes(dpy_, window_, &a);
+    XWindowAttributes a{};
+    onWindow([&](Window w) { XGetWindowAttributes(dpy_, w, &a); });
     return {a.width, a.height};
   }
 
   // To the screen's corner too: an image of a window can only be taken of what lies on the screen.
   void resize(int w, int h) {
-    XMoveResizeWindow(dpy_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XSync(dpy_, False);
+    onWindow([&](Window win) { XMoveResizeWindow(dpy_, win, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h)); });
   }
 
   // The window's pixels as the X server holds them (a 24-bit screen: 0xRRGGBB).
   Picture image(int w, int h) {
     Picture p;
-    XImage* img = XGetImage(dpy_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    XImage* img = nullptr;
+    onWindow([&](Window win) {
+      if (img) XDestroyImage(img);
+      img = XGetImage(dpy_, win, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    });
     if (!img) return p;
     p.width = w;
     p.height = h;
@@ -161,7 +183,7 @@ public:
   void click(int x, int y) {
     int rx = 0, ry = 0;
     Window child = 0;
-    XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), x, y, &rx, &ry, &child);
+    onWindow([&](Window w) { XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), x, y, &rx, &ry, &child); });
     XTestFakeMotionEvent(dpy_, -1, rx, ry, 0);
     XTestFakeButtonEvent(dpy_, 1, True, 0);
     XSync(dpy_, False);
@@ -172,19 +194,56 @@ public:
 
   // What the close button of a window manager sends.
   void close() {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window_;
-    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy_, window_, False, NoEventMask, &e);
-    XSync(dpy_, False);
+    onWindow([&](Window w) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = w;
+      e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(dpy_, w, False, NoEventMask, &e);
+    });
   }
 
 private:
+  // The topmost match: a window that lies under another of the game's is on its way out.
+  bool lookUp() {
+    window_ = 0;
+    const Atom netName = XInternAtom(dpy_, "_NET_WM_NAME", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) return false;
+    for (unsigned int i = 0; i < n; ++i) {
+      // Each call may find the window gone already: its error is recorded, and the window passed over.
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(dpy_, children[i], &a) || a.map_state != IsViewable) continue;
+      if (longs(dpy_, children[i], "_NET_WM_PID") != std::vector<long>{pid_}) continue;
+      XTextProperty name{};
+      if (XGetTextProperty(dpy_, children[i], &name, netName) && name.value) {
+        if (title_ == reinterpret_cast<const char*>(name.value)) window_ = children[i];
+        XFree(name.value);
+      }
+    }
+    if (children) XFree(children);
+    return window_ != 0;
+  }
+
+  // Makes the call and waits for the server's answer. A window that vanished under it is looked up again and
+  // the call made on the one found in its place: SDL replaces the first window it opens for some renderers.
+  void onWindow(const std::function<void(Window)>& call) {
+    for (;;) {
+      lastXError = Success;
+      call(window_);
+      XSync(dpy_, False);
+      if (lastXError != BadWindow && lastXError != BadDrawable) return;
+      if (!waitFor([&] { return lookUp(); }, 20)) return;
+    }
+  }
+
   Display* dpy_;
+  pid_t pid_ = -1;
+  std::string title_;
   Window window_ = 0;
 };
 
@@ -224,7 +283,7 @@ TEST_P(ResizedWindow, ShowsTheWholePictureLetterboxedAndAClickLandsOnItsButton) 
   Game game({"--window", "1280x720", "--content", "1280x720", "--seed", "3", "--data-dir", scratch("data").string(), "--script",
              script.string(), "--dump", end.string()});
   ASSERT_TRUE(game.started());
-  ASSERT_TRUE(x.findWindow("Glomble")) << "the game's window did not appear";
+  ASSERT_TRUE(x.findWindow(game.pid(), "Glomble")) << "the game's window did not appear";
   ASSERT_TRUE(waitFor([&] { return fs::exists(ready) && fs::exists(frame); }, 30)) << "the menu was not reached";
   const nlohmann::json menu = readJson(ready);
   ASSERT_EQ(menu.value("scene", ""), "menu");
@@ -233,7 +292,8 @@ TEST_P(ResizedWindow, ShowsTheWholePictureLetterboxedAndAClickLandsOnItsButton) 
 
   // Wider (bars at the sides), then narrower (bars above and below) than the picture.
   const std::pair<int, int> sizes[] = {{1500, 640}, {1000, 800}};
-  for (const auto& [w, h] : sizes) {
+  for (const auto& size : sizes) {
+    const int w = size.first, h = size.second;
     x.resize(w, h);
     const Place place = placeOf(1280, 720, w, h);
     auto inBars = [&](int px, int py) {
@@ -269,7 +329,7 @@ TEST_P(ResizedWindow, ShowsTheWholePictureLetterboxedAndAClickLandsOnItsButton) 
   for (const auto& o : menu["objects"])
     if (o.value("name", "") == "play_btn") play = o;
   ASSERT_FALSE(play.is_null()) << menu.dump();
-  const auto [w, h] = sizes[1];
+  const int w = sizes[1].first, h = sizes[1].second;
   const Place place = placeOf(1280, 720, w, h);
   auto brightness = [&] {
     double sum = 0;
@@ -300,7 +360,7 @@ TEST(Window, AWindowLargerThanTheDesktopOpensInsideIt) {
   std::ofstream(script) << "3500 screenshot " << shot.string() << "\n3600 quit\n";
   Game game({"--window", "2340x1080", "--data-dir", scratch("data-fit").string(), "--script", script.string()});
   ASSERT_TRUE(game.started());
-  ASSERT_TRUE(x.findWindow("Glomble")) << "the game's window did not appear";
+  ASSERT_TRUE(x.findWindow(game.pid(), "Glomble")) << "the game's window did not appear";
   const auto [w, h] = x.size();
   EXPECT_LE(w, 1024);
   EXPECT_LE(h, 768);
@@ -332,7 +392,7 @@ TEST(Window, AClickInTheDefaultWindowLandsOnTheButtonDrawnUnderIt) {
   }
   Game game({"--seed", "3", "--data-dir", scratch("data-default").string(), "--script", script.string()});
   ASSERT_TRUE(game.started());
-  ASSERT_TRUE(x.findWindow("Glomble")) << "the game's window did not appear";
+  ASSERT_TRUE(x.findWindow(game.pid(), "Glomble")) << "the game's window did not appear";
   ASSERT_EQ(x.size(), std::pair(1280, 720));
   // A dump is written in place: one read while it is written does not parse.
   auto dumped = [&] { return fs::exists(now) ? readJson(now) : nlohmann::json(); };
@@ -363,21 +423,6 @@ TEST(Window, AClickInTheDefaultWindowLandsOnTheButtonDrawnUnderIt) {
   x.close();
   ASSERT_TRUE(waitFor([&] { return game.ended(); }, 20)) << "the window did not close";
   EXPECT_EQ(game.exitCode(), 0);
-}
-
-// A 32-bit property of a window (CARDINAL or WINDOW values); empty where it is not set.
-std::vector<long> longs(Display* dpy, Window window, const char* name) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long n = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type, &format,
-                         &n, &after, &data) == Success && data) {
-    if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
-    XFree(data);
-  }
-  return values;
 }
 
 // The window of this title among those a window manager has taken on (which it puts inside frames of its own).

@@ -200,11 +200,12 @@ TEST(Dialogs, TextsAndButtonsStayInsideThePanel) {
     ASSERT_EQ(buttons.size(), c.shown);
     ASSERT_EQ(labels.size(), c.shown);
     for (std::size_t i = 1; i < buttons.size(); ++i) EXPECT_LT(buttons[i - 1].xMax, buttons[i].xMin);
-    for (const auto& [text, t] : labels) {
+    for (const auto& label : labels) {
+      const auto& t = label.second;
       const bool insideOne = std::any_of(buttons.begin(), buttons.end(), [&t](const auto& b) {
         return t.xMin >= b.xMin && t.xMax <= b.xMax && t.yMin >= b.yMin && t.yMax <= b.yMax;
       });
-      EXPECT_TRUE(insideOne) << text;
+      EXPECT_TRUE(insideOne) << label.first;
     }
   }
 }

@@ -81,13 +81,22 @@ TEST_F(SetClock, BadDatesAreRejectedAndChangeNothing) {
   }
 }
 
-TEST(HeapReading, CountsLargeBlocksToo) {
+// GCC and clang each say in a way of their own that AddressSanitizer's allocator stands in for glibc's.
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer has its own allocator";
+constexpr bool kSanitizerAllocator = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizerAllocator = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitizerAllocator = false;
 #endif
+
+TEST(HeapReading, CountsLargeBlocksToo) {
+  if (kSanitizerAllocator) GTEST_SKIP() << "AddressSanitizer has its own allocator";
   const std::size_t before = engine::heapBytesInUse();
   constexpr std::size_t kBytes = 8 << 20;  // far above the size that glibc maps on its own
   auto block = std::make_unique<char[]>(kBytes);
+  // The block's address escapes to the compiler's eyes, so the optimiser can't leave the allocation out.
+  asm volatile("" : : "r"(block.get()) : "memory");
   EXPECT_GE(engine::heapBytesInUse(), before + kBytes);
   block.reset();
   EXPECT_LT(engine::heapBytesInUse(), before + kBytes);

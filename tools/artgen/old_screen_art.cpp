@@ -1,5 +1,3 @@
-#include <tuple>
-
 #include "tools/artgen/creature.hpp"
 #include "tools/artgen/gallery.hpp"
 #include "tools/artgen/icons.hpp"
@@ -63,11 +61,14 @@ void beam(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void addOldScreenArt(Gallery& g) {
-  for (const auto& [file, music, muted] : {std::tuple{"speaker.png", false, false},
-                                            std::tuple{"speaker-mute.png", false, true},
-                                            std::tuple{"music-note.png", true, false},
-                                            std::tuple{"music-note-mute.png", true, true}}) {
-    g.emplace(file, [music, muted](cairo_t* cr, double w, double h) { toggle(cr, w, h, music, muted); });
+  struct Toggle {
+    const char* file;
+    bool music;
+    bool muted;
+  };
+  for (const Toggle& t : {Toggle{"speaker.png", false, false}, Toggle{"speaker-mute.png", false, true},
+                          Toggle{"music-note.png", true, false}, Toggle{"music-note-mute.png", true, true}}) {
+    g.emplace(t.file, [t](cairo_t* cr, double w, double h) { toggle(cr, w, h, t.music, t.muted); });
   }
   g.emplace("mail-corner.png", [](cairo_t* cr, double w, double h) {
     badge(cr, w, h, palette::teal, w * 0.25);

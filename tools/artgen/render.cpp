@@ -12,16 +12,12 @@
 
 namespace artgen {
 
-namespace {
-
 void save(const Surface& surface, const std::filesystem::path& path) {
   std::filesystem::create_directories(path.parent_path());
   if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error("cannot write " + path.string());
   }
 }
-
-}  // namespace
 
 Surface render(const assets::ImageAsset& image, int scale) {
   const auto paint = gallery().find(image.file);

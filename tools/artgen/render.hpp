@@ -6,6 +6,9 @@
 
 namespace artgen {
 
+// A PNG file, with the folders it lies in.
+void save(const Surface& surface, const std::filesystem::path& path);
+
 // The image at `scale` times the pixels it is shown at.
 Surface render(const assets::ImageAsset& image, int scale);
 

@@ -45,14 +45,14 @@ void addSheets(Gallery& g) {
   add(sheets::arboli(), crownPicture);
   add(sheets::arbold(), wideTreePicture);
   add(sheets::onoffSheet(), switchPicture);
-  for (const auto& [module, food] : {std::pair{&sheets::foodhot(), Food::hot},
-                                     std::pair{&sheets::comidahielo(), Food::ice},
-                                     std::pair{&sheets::comidaFuego(), Food::hot}}) {
-    add(*module, [food](cairo_t* cr, const FrameBox& b) { drawFood(cr, food, b.x, b.y, b.w, b.h, b.phase()); });
+  for (const auto& sheet : {std::pair{&sheets::foodhot(), Food::hot}, std::pair{&sheets::comidahielo(), Food::ice},
+                            std::pair{&sheets::comidaFuego(), Food::hot}}) {
+    const Food food = sheet.second;
+    add(*sheet.first, [food](cairo_t* cr, const FrameBox& b) { drawFood(cr, food, b.x, b.y, b.w, b.h, b.phase()); });
   }
-  for (const auto& [module, species] :
-       {std::pair{&sheets::morp2(), Species::morp}, std::pair{&sheets::morp1(), Species::buzzer}}) {
-    add(*module, [species](cairo_t* cr, const FrameBox& b) {
+  for (const auto& sheet : {std::pair{&sheets::morp2(), Species::morp}, std::pair{&sheets::morp1(), Species::buzzer}}) {
+    const Species species = sheet.second;
+    add(*sheet.first, [species](cairo_t* cr, const FrameBox& b) {
       drawCreature(cr, species, b.sourceWidth / 2, b.sourceHeight / 2, b.sourceWidth, creaturePose(b.index));
     });
   }
