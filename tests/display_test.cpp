@@ -667,6 +667,53 @@ TEST(SoftwareDrawing, TurnedEdgesCoverEachPixelByItsShare) {
     }
 }
 
+// A white shape on black, turned or round: its pixels add up to its area, to within the rounding of each edge
+// pixel's share, however many of its edges run through one pixel.
+TEST(SoftwareDrawing, TheSharesOfAShapesPixelsAddUpToItsArea) {
+  DrawingFiles files;
+  // A regular polygon of 48 corners on the circle: what a circle is drawn as.
+  auto roundArea = [](double radius) { return 24 * radius * radius * std::sin(2 * M_PI / 48); };
+  struct AreaCase {
+    const char* what;
+    std::function<void(DisplayFixture&)> make;
+    double area;
+  } cases[] = {
+      {"a circle", [](DisplayFixture& f) { f.display.newCircle(nullptr, 60.3, 50.7, 31.4); }, roundArea(31.4)},
+      {"a circle whose top lies just below a row's top",
+       [](DisplayFixture& f) { f.display.newCircle(nullptr, 60.3, 50.43, 31.4); }, roundArea(31.4)},
+      {"a small circle", [](DisplayFixture& f) { f.display.newCircle(nullptr, 20.6, 20.2, 3.3); }, roundArea(3.3)},
+      {"a turned rectangle",
+       [](DisplayFixture& f) {
+         auto r = f.display.newRect(nullptr, 60.2, 50.9, 70.3, 30.6);
+         r->rotation = 17;
+       },
+       70.3 * 30.6},
+      {"a turned stroked rectangle",
+       [](DisplayFixture& f) {
+         auto r = f.display.newRect(nullptr, 60.2, 50.9, 70.3, 30.6);
+         r->rotation = -61;
+         r->strokeWidth = 2.5;
+         r->stroke = {1, 1, 1, 1};
+       },
+       72.8 * 33.1},
+      {"a turned image",
+       [](DisplayFixture& f) {
+         auto image = f.display.newImage(nullptr, "white.png", 50.5, 40.2);
+         image->x = 60.4;
+         image->y = 49.8;
+         image->rotation = 33;
+       },
+       50.5 * 40.2},
+  };
+  for (const AreaCase& c : cases) {
+    DisplayFixture f(120, 100, 1.0, files.dir.string());
+    c.make(f);
+    double covered = 0;
+    for (const std::uint32_t px : f.drawnFrame()) covered += ((px >> 16) & 0xFF) / 255.0;
+    EXPECT_NEAR(covered, c.area, 0.5) << c.what;
+  }
+}
+
 // The float corners of a quad 126 pixels wide at x = 2.4 lie 125.99999 apart: it is drawn 126 wide, 1:1.
 TEST(SoftwareDrawing, AQuadOfAWholeNumberOfPixelsIsDrawnAtThatSize) {
   DrawingFiles files;

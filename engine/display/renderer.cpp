@@ -203,12 +203,9 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
                        std::min(cut.y1, image.y1)};
   if (shown.x1 <= shown.x0 || shown.y1 <= shown.y0) return;
   // Smooth where the cut's own edges are (the fill's outline), hard where a copy of a fill meets the next.
-  SmoothEdges smooth = SmoothEdges::none();
-  if (smoothCut) {
-    const bool onCut[4] = {shown.y0 == cut.y0, shown.x1 == cut.x1, shown.y1 == cut.y1, shown.x0 == cut.x0};
-    for (int edge = 0; edge < 4; ++edge)
-      if (onCut[edge]) smooth.bits |= std::uint64_t{1} << edge;
-  }
+  const SmoothEdges smooth = smoothCut ? SmoothEdges::where({shown.y0 == cut.y0, shown.x1 == cut.x1, shown.y1 == cut.y1,
+                                                              shown.x0 == cut.x0})
+                                       : SmoothEdges::none();
   if (tex.placeholder || (!tex.surface() && !tex.pixels())) {
     fillRect(m, shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0, Color{1, 0, 1, mod.a}, smooth);
     return;
@@ -356,10 +353,8 @@ void Renderer::strokeRect(const Affine& m, double x, double y, double w, double 
     for (int column = 0; column < 3; ++column) {
       if (!stroke(column, row)) continue;
       // Top, right, bottom and left: smooth unless another cell of the stroke lies across.
-      const bool across[4] = {stroke(column, row - 1), stroke(column + 1, row), stroke(column, row + 1), stroke(column - 1, row)};
-      SmoothEdges smooth = SmoothEdges::none();
-      for (int edge = 0; edge < 4; ++edge)
-        if (!across[edge]) smooth.bits |= std::uint64_t{1} << edge;
+      const SmoothEdges smooth = SmoothEdges::where(
+          {!stroke(column, row - 1), !stroke(column + 1, row), !stroke(column, row + 1), !stroke(column - 1, row)});
       fillRect(m, xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row], c, smooth);
     }
 }

@@ -109,7 +109,7 @@ void Circle::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   if (stroked) {
     const auto outer = ring(rad + strokeWidth / 2), inner = ring(std::max(0.0, rad - strokeWidth / 2));
     // The outer and inner arcs smooth, the joints between the pieces hard.
-    constexpr SmoothEdges arcs{0b0101};
+    const SmoothEdges arcs = SmoothEdges::where({true, false, true, false});
     for (int i = 0; i < kSegments; ++i) {
       const int n = (i + 1) % kSegments;
       const Point quad[4] = {outer[i], outer[n], inner[n], inner[i]};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace engine {
 
@@ -11,6 +12,13 @@ struct SmoothEdges {
   std::uint64_t bits = ~std::uint64_t{0};
 
   static constexpr SmoothEdges none() { return {0}; }
+  // Whether each edge is smooth, from the first.
+  static constexpr SmoothEdges where(std::initializer_list<bool> edges) {
+    SmoothEdges e = none();
+    int i = 0;
+    for (bool smooth : edges) e.bits |= std::uint64_t{smooth} << i++;
+    return e;
+  }
   bool operator[](std::size_t edge) const { return ((bits >> (edge < 64 ? edge : 63)) & 1) != 0; }
 };
 

@@ -196,6 +196,18 @@ void coverPixel(Uint32& out, SDL_Color c, std::uint8_t cover, bool blend) {
   out = !blend && (out >> 24) == 0 ? argb(c) : Over(c)(out);
 }
 
+// The pixels of a run with their coverage: `whole(i)` for those covered whole, `part(i, cover)` for the rest that
+// show at all.
+template <class Whole, class Part>
+void byCoverage(const std::uint8_t* coverage, int n, Whole whole, Part part) {
+  for (int i = 0; i < n; ++i) {
+    if (coverage[i] == 255)
+      whole(i);
+    else if (coverage[i] != 0)
+      part(i, coverage[i]);
+  }
+}
+
 // The whole number at or below v, without a call to floor for each pixel.
 int floorOf(double v) {
   const int i = static_cast<int>(v);
@@ -290,8 +302,9 @@ void SoftwareCopier::inBandsOf(std::span<const Point> polygon, const SDL_Rect* c
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const Point& p : polygon) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   const PixelBox area = drawable(clip);
-  const int top = std::max(area.y, static_cast<int>(std::floor(y0)));
-  const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(y1)));
+  // A row more on each side, as the spans take.
+  const int top = std::max(area.y, static_cast<int>(std::floor(y0)) - 1);
+  const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(y1)) + 1);
   const int wide = std::min(area.x + area.w, static_cast<int>(std::ceil(x1))) - std::max(area.x, static_cast<int>(std::floor(x0)));
   if (bottom <= top || wide <= 0) return;
   inRowBands(bottom - top, static_cast<std::size_t>(wide),
@@ -329,11 +342,11 @@ void SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) 
 void SoftwareCopier::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {
   SDL_Rect from{0, 0, layer->w, layer->h}, dst{x - originX_, y - originY_, layer->w, layer->h};
   if (!cut(target_, nullptr, from, dst)) return;
-  eachRun(layer, runs, from, target_, dst, [](const Uint32* in, Uint32* out, int n) { std::memcpy(out, in, static_cast<std::size_t>(n) * 4); },
-          [](const Uint32* in, Uint32* out, int n) {
-            for (int i = 0; i < n; ++i)
-              out[i] = Over(SDL_Color{Uint8(in[i] >> 16), Uint8(in[i] >> 8), Uint8(in[i]), Uint8(in[i] >> 24)})(out[i]);
-          });
+  auto opaque = [](const Uint32* in, Uint32* out, int n) { std::memcpy(out, in, static_cast<std::size_t>(n) * 4); };
+  auto partial = [](const Uint32* in, Uint32* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = Over(SDL_Color{Uint8(in[i] >> 16), Uint8(in[i] >> 8), Uint8(in[i]), Uint8(in[i] >> 24)})(out[i]);
+  };
+  eachRun(layer, runs, from, target_, dst, opaque, partial);
 }
 
 void SoftwareCopier::fillPolygon(std::span<const Point> polygon, SmoothEdges smooth, const SDL_Color& c, const SDL_Rect* clip,
@@ -352,12 +365,8 @@ void SoftwareCopier::fillPolygon(std::span<const Point> polygon, SmoothEdges smo
         whole(out, x1 - x0);
         return;
       }
-      for (int i = 0; i < x1 - x0; ++i) {
-        if (cover[i] == 255)
-          whole(out + i, 1);
-        else if (cover[i] != 0)
-          coverPixel(out[i], c, cover[i], blend);
-      }
+      byCoverage(cover, x1 - x0, [&](int i) { whole(out + i, 1); },
+                 [&](int i, std::uint8_t share) { coverPixel(out[i], c, share, blend); });
     });
   });
 }
@@ -389,12 +398,9 @@ void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affi
         return;
       }
       const Channels c{f};
-      for (int i = 0; i < x1 - x0; ++i) {
-        if (cover[i] == 255)
-          whole(&texels[static_cast<std::size_t>(i)], out + i, 1);
-        else if (cover[i] != 0)
-          coverPixel(out[i], modulated(c, texels[static_cast<std::size_t>(i)], mod), cover[i], blend);
-      }
+      const Uint32* in = texels.data();
+      byCoverage(cover, x1 - x0, [&](int i) { whole(in + i, out + i, 1); },
+                 [&](int i, std::uint8_t share) { coverPixel(out[i], modulated(c, in[i], mod), share, blend); });
     });
   });
 }

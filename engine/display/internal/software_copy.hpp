@@ -17,10 +17,10 @@ namespace engine {
 // software renderer makes of them, by faster ways: a rectangle of a surface (colour and alpha modulated by `mod`,
 // blended), an opaque one without blending and only the part that is not fully transparent gone through; fills
 // blended where translucent. Convex polygons and images under any other map are drawn here by rows of pixels
-// (spans.hpp), their smooth edges by how much of each pixel they cover, blended, or written as they are (`blend`
-// false: what is drawn last stays, but for part-covered pixels). Everything is placed in
-// the frame's pixels: a target that is a layer of the frame is told where its corner lies, so that it gets the
-// very pixels the frame would. `clip` is the current clip rectangle, or null.
+// (spans.hpp), the pixels along their smooth edges by the share of them they cover; blended, or written as they
+// are (`blend` false: what is drawn last stays, part-covered pixels laid over it). Everything is placed in the
+// frame's pixels: a target that is a layer of the frame is told where its corner lies, so that it gets the very
+// pixels the frame would. `clip` is the current clip rectangle, or null.
 class SoftwareCopier {
 public:
   explicit SoftwareCopier(SDL_Surface* target, int originX = 0, int originY = 0)
