@@ -1,6 +1,7 @@
 // The repeating fills of the levels' walls on a headless screenshot: along the wall's own row and column through
-// its middle, across the joints of its copies, every pixel shows one of the colours of the wall image filtered to
-// the size of a copy, turned walls as well, whose outline alone is smoothed. A seam would let the backdrop through.
+// the middle of what shows of it, across the joints of its copies, every pixel shows one of the colours of the wall
+// image filtered to the size of a copy, turned walls as well, whose outline alone is smoothed. A seam would let the
+// backdrop through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,20 +98,22 @@ TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsFilteredImagesColours) {
     const std::set<std::uint32_t> colours =
         testing_support::filteredColours(*wall->imageFill->texture, wall->width() * std::abs(wall->imageFill->scaleX) * pixelsPerUnit,
                                          wall->height() * std::abs(wall->imageFill->scaleY) * pixelsPerUnit);
-    // The pixels whose centres lie within half a pixel of the wall's middle lines, three pixels clear of its edges
-    // (which a stroke, the last part-pixel or a smooth edge may colour), and inside the screen.
+    // The pixels whose centres lie within half a pixel of the wall's own row and column through the middle of what
+    // shows of it, inside the screen and three pixels clear of its edges (which a stroke, the last part-pixel or a
+    // smooth edge may colour).
     const engine::Affine toPixels = h.rt().screen().contentToPixels() * wall->contentTransform();
     const engine::Affine toLocal = toPixels.inverse();
     const double acrossX = std::hypot(toPixels.a, toPixels.b), acrossY = std::hypot(toPixels.c, toPixels.d);  // a unit's pixels
     const double w = wall->width(), ht = wall->height();
     PixelBox box = pixelsOf(h.rt().screen(), wall->contentBounds());
     box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, shot.width), std::min(box.y1, shot.height)};
+    const engine::Point mid = toLocal.apply({(box.x0 + box.x1) / 2 + 0.5, (box.y0 + box.y1) / 2 + 0.5});  // a pixel's centre
     std::vector<std::pair<int, int>> across;
     for (int y = box.y0; y < box.y1; ++y)
       for (int x = box.x0; x < box.x1; ++x) {
         const engine::Point p = toLocal.apply({x + 0.5, y + 0.5});
         const bool inside = p.x * acrossX >= 3 && (w - p.x) * acrossX >= 3 && p.y * acrossY >= 3 && (ht - p.y) * acrossY >= 3;
-        if (inside && (std::abs(p.x - w / 2) * acrossX < 0.5 || std::abs(p.y - ht / 2) * acrossY < 0.5)) across.emplace_back(x, y);
+        if (inside && (std::abs(p.x - mid.x) * acrossX < 0.5 || std::abs(p.y - mid.y) * acrossY < 0.5)) across.emplace_back(x, y);
       }
     if (across.empty()) continue;
     ++walls;

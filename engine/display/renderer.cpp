@@ -348,7 +348,9 @@ void Renderer::strokeRect(const Affine& m, double x, double y, double w, double 
   // Turned, four corners and four sides between them, each smooth on the stroke's outer and inner edges and hard
   // where it meets the next: the cells of a 3 × 3 grid round its empty middle.
   const double xs[4] = {x - hs, x + hs, x + w - hs, x + w + hs}, ys[4] = {y - hs, y + hs, y + h - hs, y + h + hs};
-  auto stroke = [](int column, int row) { return column >= 0 && column < 3 && row >= 0 && row < 3 && (column != 1 || row != 1); };
+  auto stroke = [](int column, int row) {
+    return column >= 0 && column < 3 && row >= 0 && row < 3 && (column != 1 || row != 1);
+  };
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       if (!stroke(column, row)) continue;

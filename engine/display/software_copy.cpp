@@ -344,7 +344,10 @@ void SoftwareCopier::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x,
   if (!cut(target_, nullptr, from, dst)) return;
   auto opaque = [](const Uint32* in, Uint32* out, int n) { std::memcpy(out, in, static_cast<std::size_t>(n) * 4); };
   auto partial = [](const Uint32* in, Uint32* out, int n) {
-    for (int i = 0; i < n; ++i) out[i] = Over(SDL_Color{Uint8(in[i] >> 16), Uint8(in[i] >> 8), Uint8(in[i]), Uint8(in[i] >> 24)})(out[i]);
+    for (int i = 0; i < n; ++i) {
+      const Uint32 p = in[i];
+      out[i] = Over(SDL_Color{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)})(out[i]);
+    }
   };
   eachRun(layer, runs, from, target_, dst, opaque, partial);
 }

@@ -133,9 +133,8 @@ void forEachSpan(std::span<const Point> polygon, SmoothEdges smooth, const Pixel
       if (d < e->reach && (!e->bounded || e->meets(x, y))) active.push_back(e);
     }
     if (active.empty()) {
-      const bool inside =
-          std::all_of(smoothEdges.begin(), smoothEdges.end(), [&](const Edge* e) { return e->distance(x + 0.5, y + 0.5) >= 0; });
-      return inside ? 1.0 : 0.0;
+      auto holds = [&](const Edge* e) { return e->distance(x + 0.5, y + 0.5) >= 0; };
+      return std::all_of(smoothEdges.begin(), smoothEdges.end(), holds) ? 1.0 : 0.0;
     }
     if (active.size() == 1) return halfPlaneCover(active[0]->distance(x + 0.5, y + 0.5), active[0]->nx, active[0]->ny);
     return clippedCover(active, x, y, clipA, clipB);
@@ -150,7 +149,8 @@ void forEachSpan(std::span<const Point> polygon, SmoothEdges smooth, const Pixel
                      : std::min(e->distance(x0 + 0.5, y + 0.5), e->distance(x1 - 0.5, y + 0.5)) < e->reach)
         reaching.push_back(e);
     coverage.resize(static_cast<std::size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) coverage[static_cast<std::size_t>(x - x0)] = static_cast<std::uint8_t>(std::lround(cover(x, y) * 255));
+    for (int x = x0; x < x1; ++x)
+      coverage[static_cast<std::size_t>(x - x0)] = static_cast<std::uint8_t>(std::lround(cover(x, y) * 255));
     span(y, x0, x1, coverage.data());
   };
   for (int y = y0; y < y1; ++y) {
