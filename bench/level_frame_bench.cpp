@@ -1,6 +1,7 @@
 // One frame of a level with a food in flight, on the headless backend at the design size (1425 x 900):
 // level 1's logic and physics alone, and every built level with its drawing (software renderer); and level 1
-// drawn on screens of other sizes, up to 3840 x 2160. The frame budget is 33.3 ms.
+// and the levels with turned walls drawn on screens of other sizes, up to 3840 x 2160. The frame budget is
+// 33.3 ms.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("BM_Level1FrameOnScreen/" + std::to_string(w) + "x" + std::to_string(h)).c_str(), levelFrame,
                                  1, true, Screen{{w, h}})
         ->Unit(benchmark::kMillisecond);
+  for (int level : {5, 16, 19})
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{3840, 2160}})
+      benchmark::RegisterBenchmark(
+          ("BM_TurnedWallsOnScreen/level" + std::to_string(level) + "/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
+          levelFrame, level, true, Screen{{w, h}})
+          ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <unistd.h>
@@ -239,7 +240,7 @@ TEST(DisplayTree, QuarterTurnedFillTurnsTheImageInEachTile) {
 }
 
 // Images for drawing cases: one without alpha, one opaque with an alpha channel, one with soft edges (every alpha
-// from 0 to 255) and fully transparent corners.
+// from 0 to 255) and fully transparent corners, and a plain white one.
 struct DrawingFiles {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("glomble-drawing-test-" + std::to_string(::getpid()));
   DrawingFiles() {
@@ -250,6 +251,7 @@ struct DrawingFiles {
       const int d = std::abs(x - 12) + std::abs(y - 12);
       return SDL_Color{Uint8(240 - x * 3), 120, Uint8(y * 9), Uint8(std::clamp(255 - (d - 4) * 32, 0, 255))};
     });
+    write("white.png", SDL_PIXELFORMAT_RGBA32, [](int, int) { return SDL_Color{255, 255, 255, 255}; });
   }
   template <class Colour>
   void write(const char* name, Uint32 format, Colour colour) {
@@ -577,6 +579,138 @@ TEST(SoftwareDrawing, ARotatedFillDrawsTheSameFromItsLayer) {
     const auto reference = f.drawnFrame();
     f.renderer.setReferenceDrawing(false);
     EXPECT_EQ(fast, reference) << "frame " << step;
+  }
+}
+
+// A white shape turned on black, 150 × 60 from (20, 30): across its top edge, at a shallow angle and a steeper one,
+// the pixels of each column add up to just how much of the column lies under the edge, so that the edge moves
+// smoothly from column to column, never in steps of whole pixels; where it crosses a column inside a pixel, that
+// pixel is grey.
+TEST(SoftwareDrawing, TurnedEdgesCoverEachPixelByItsShare) {
+  DrawingFiles files;
+  constexpr double kX = 20, kY = 30, kW = 150, kH = 60;
+  struct EdgeCase {
+    const char* what;
+    // The shape turned by the angle in degrees about (kX, kY), and how far its top edge lies out from the box's.
+    std::function<std::shared_ptr<DisplayObject>(DisplayFixture&, double)> make;
+    double outset = 0;
+  };
+  auto box = [](std::shared_ptr<DisplayObject> o, double degrees) {
+    o->anchorX = o->anchorY = 0;
+    o->x = kX;
+    o->y = kY;
+    o->rotation = degrees;
+    return o;
+  };
+  auto rect = [&](DisplayFixture& f, double degrees) {
+    auto r = f.display.newRect(nullptr, 0, 0, kW, kH);
+    return std::pair{r, box(r, degrees)};
+  };
+  const EdgeCase cases[] = {
+      {"a turned image", [&](DisplayFixture& f, double a) { return box(f.display.newImage(nullptr, "white.png", kW, kH), a); }},
+      {"a turned rectangle", [&](DisplayFixture& f, double a) { return rect(f, a).second; }},
+      {"a turned fill's outline",
+       [&](DisplayFixture& f, double a) {
+         auto [r, shape] = rect(f, a);
+         r->imageFill = ImageFill{f.resources.image("white.png"), 0.3, 0.45, 0.1, 0.2};
+         return shape;
+       }},
+      {"a turned stroke",
+       [&](DisplayFixture& f, double a) {
+         auto [r, shape] = rect(f, a);
+         r->strokeWidth = 3;
+         r->stroke = {1, 1, 1, 1};
+         return shape;
+       },
+       1.5},
+      {"a thick line",
+       [&](DisplayFixture& f, double a) {
+         const double t = a * M_PI / 180;
+         const Point from{kX - kH / 2 * std::sin(t), kY + kH / 2 * std::cos(t)};
+         auto line = f.display.newLine(nullptr, from.x, from.y, from.x + kW * std::cos(t), from.y + kW * std::sin(t));
+         line->strokeWidth = kH;
+         return std::shared_ptr<DisplayObject>(line);
+       }},
+  };
+  for (const EdgeCase& c : cases)
+    for (double degrees : {4.0, 27.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at " << degrees << " degrees");
+      DisplayFixture f(200, 140, 1.0, files.dir.string());
+      const auto shape = c.make(f, degrees);
+      const auto frame = f.drawnFrame();
+      const double t = degrees * M_PI / 180;
+      // The top edge through (x0, y0) at the angle.
+      const double x0 = kX + c.outset * std::sin(t), y0 = kY - c.outset * std::cos(t);
+      int greys = 0, crossings = 0, off = 0;
+      std::string first;
+      for (int x = static_cast<int>(kX) + 10; x < kX + kW * std::cos(t) - 10; ++x) {
+        const double edge = y0 + (x + 0.5 - x0) * std::tan(t);  // its mean height over the column
+        const int from = static_cast<int>(std::floor(edge)) - 3, to = static_cast<int>(std::ceil(edge)) + 3;
+        double covered = 0;
+        bool grey = false;
+        for (int y = from; y < to; ++y) {
+          const int red = static_cast<int>((frame[static_cast<std::size_t>(y * 200 + x)] >> 16) & 0xFF);
+          covered += red / 255.0;
+          grey = grey || (red > 0 && red < 255);
+        }
+        if (std::abs(covered - (to - edge)) > 0.02 && off++ == 0)
+          first = "column " + std::to_string(x) + " covers " + std::to_string(covered) + " for " + std::to_string(to - edge);
+        const double inPixel = edge - std::floor(edge);
+        if (inPixel > 0.02 && inPixel < 0.98) {
+          ++crossings;
+          greys += grey;
+        }
+      }
+      EXPECT_EQ(off, 0) << "columns whose pixels do not add up to their share, the first " << first;
+      EXPECT_GT(crossings, 50);
+      EXPECT_EQ(greys, crossings) << "columns that jump from black to white";
+    }
+}
+
+// A white shape on black, turned or round: its pixels add up to its area, to within the rounding of each edge
+// pixel's share, however many of its edges run through one pixel.
+TEST(SoftwareDrawing, TheSharesOfAShapesPixelsAddUpToItsArea) {
+  DrawingFiles files;
+  // A regular polygon of 48 corners on the circle: what a circle is drawn as.
+  auto roundArea = [](double radius) { return 24 * radius * radius * std::sin(2 * M_PI / 48); };
+  struct AreaCase {
+    const char* what;
+    std::function<void(DisplayFixture&)> make;
+    double area;
+  } cases[] = {
+      {"a circle", [](DisplayFixture& f) { f.display.newCircle(nullptr, 60.3, 50.7, 31.4); }, roundArea(31.4)},
+      {"a circle whose top lies just below a row's top",
+       [](DisplayFixture& f) { f.display.newCircle(nullptr, 60.3, 50.43, 31.4); }, roundArea(31.4)},
+      {"a small circle", [](DisplayFixture& f) { f.display.newCircle(nullptr, 20.6, 20.2, 3.3); }, roundArea(3.3)},
+      {"a turned rectangle",
+       [](DisplayFixture& f) {
+         auto r = f.display.newRect(nullptr, 60.2, 50.9, 70.3, 30.6);
+         r->rotation = 17;
+       },
+       70.3 * 30.6},
+      {"a turned stroked rectangle",
+       [](DisplayFixture& f) {
+         auto r = f.display.newRect(nullptr, 60.2, 50.9, 70.3, 30.6);
+         r->rotation = -61;
+         r->strokeWidth = 2.5;
+         r->stroke = {1, 1, 1, 1};
+       },
+       72.8 * 33.1},
+      {"a turned image",
+       [](DisplayFixture& f) {
+         auto image = f.display.newImage(nullptr, "white.png", 50.5, 40.2);
+         image->x = 60.4;
+         image->y = 49.8;
+         image->rotation = 33;
+       },
+       50.5 * 40.2},
+  };
+  for (const AreaCase& c : cases) {
+    DisplayFixture f(120, 100, 1.0, files.dir.string());
+    c.make(f);
+    double covered = 0;
+    for (const std::uint32_t px : f.drawnFrame()) covered += ((px >> 16) & 0xFF) / 255.0;
+    EXPECT_NEAR(covered, c.area, 0.5) << c.what;
   }
 }
 

@@ -1,6 +1,7 @@
-// The repeating fills of the levels' walls on a headless screenshot: along a row and a column through each wall,
-// across the joints of its copies, every pixel shows one of the colours of the wall image filtered to the size of
-// a copy. A seam would let the backdrop through.
+// The repeating fills of the levels' walls on a headless screenshot: along the wall's own row and column through
+// the middle of what shows of it, across the joints of its copies, every pixel shows one of the colours of the wall
+// image filtered to the size of a copy, turned walls as well, whose outline alone is smoothed. A seam would let the
+// backdrop through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,12 +31,6 @@ bool shown(const engine::DisplayObject& o) {
   return true;
 }
 
-bool unturned(const engine::DisplayObject& o) {
-  for (const engine::DisplayObject* p = &o; p; p = p->parent())
-    if (std::fmod(p->rotation, 360.0) != 0) return false;
-  return true;
-}
-
 // Everything drawn, in drawing order.
 void leaves(const engine::Group& g, std::vector<engine::DisplayObject*>& out) {
   for (const auto& child : g.children()) {
@@ -50,11 +45,11 @@ struct PixelBox {
   int x0, y0, x1, y1;  // x1, y1 past the end
 };
 
-PixelBox pixelsOf(const engine::Screen& screen, const engine::DisplayObject::Bounds& b, double grow) {
+PixelBox pixelsOf(const engine::Screen& screen, const engine::DisplayObject::Bounds& b) {
   const engine::Affine m = screen.contentToPixels();
   const engine::Point a = m.apply({b.xMin, b.yMin}), c = m.apply({b.xMax, b.yMax});
-  return {static_cast<int>(std::floor(a.x - grow)), static_cast<int>(std::floor(a.y - grow)),
-          static_cast<int>(std::ceil(c.x + grow)), static_cast<int>(std::ceil(c.y + grow))};
+  return {static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), static_cast<int>(std::ceil(c.x)),
+          static_cast<int>(std::ceil(c.y))};
 }
 
 struct SeamCase {
@@ -89,7 +84,7 @@ TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsFilteredImagesColours) {
   int walls = 0;
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const auto* wall = dynamic_cast<const engine::Rect*>(drawn[i]);
-    if (!wall || !wall->imageFill || !wall->imageFill->texture || !shown(*wall) || !unturned(*wall)) continue;
+    if (!wall || !wall->imageFill || !wall->imageFill->texture || !shown(*wall)) continue;
     if (wall->fill.r != 1 || wall->fill.g != 1 || wall->fill.b != 1 || !wall->imageFill->texture->opaque()) continue;
     // The wall as it is drawn, with nothing over it.
     std::vector<engine::DisplayObject*> over;
@@ -103,14 +98,24 @@ TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsFilteredImagesColours) {
     const std::set<std::uint32_t> colours =
         testing_support::filteredColours(*wall->imageFill->texture, wall->width() * std::abs(wall->imageFill->scaleX) * pixelsPerUnit,
                                          wall->height() * std::abs(wall->imageFill->scaleY) * pixelsPerUnit);
-    // Clear of the edges, which a stroke or the last part-pixel may colour, and inside the screen.
-    PixelBox box = pixelsOf(h.rt().screen(), wall->contentBounds(), -3);
+    // The pixels whose centres lie within half a pixel of the wall's own row and column through the middle of what
+    // shows of it, inside the screen and three pixels clear of its edges (which a stroke, the last part-pixel or a
+    // smooth edge may colour).
+    const engine::Affine toPixels = h.rt().screen().contentToPixels() * wall->contentTransform();
+    const engine::Affine toLocal = toPixels.inverse();
+    const double acrossX = std::hypot(toPixels.a, toPixels.b), acrossY = std::hypot(toPixels.c, toPixels.d);  // a unit's pixels
+    const double w = wall->width(), ht = wall->height();
+    PixelBox box = pixelsOf(h.rt().screen(), wall->contentBounds());
     box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, shot.width), std::min(box.y1, shot.height)};
+    const engine::Point mid = toLocal.apply({(box.x0 + box.x1) / 2 + 0.5, (box.y0 + box.y1) / 2 + 0.5});  // a pixel's centre
     std::vector<std::pair<int, int>> across;
-    const int midX = (box.x0 + box.x1) / 2, midY = (box.y0 + box.y1) / 2;
-    for (int x = box.x0; x < box.x1; ++x) across.emplace_back(x, midY);
-    for (int y = box.y0; y < box.y1; ++y) across.emplace_back(midX, y);
-    if (across.empty() || box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) {
+        const engine::Point p = toLocal.apply({x + 0.5, y + 0.5});
+        const bool inside = p.x * acrossX >= 3 && (w - p.x) * acrossX >= 3 && p.y * acrossY >= 3 && (ht - p.y) * acrossY >= 3;
+        if (inside && (std::abs(p.x - mid.x) * acrossX < 0.5 || std::abs(p.y - mid.y) * acrossY < 0.5)) across.emplace_back(x, y);
+      }
+    if (across.empty()) continue;
     ++walls;
     int strays = 0;
     std::string first;
@@ -119,7 +124,7 @@ TEST_P(WallSeams, EveryPixelAcrossAWallIsOneOfItsFilteredImagesColours) {
     EXPECT_EQ(strays, 0) << "wall \"" << wall->name << "\" of level " << c.level << " at " << c.width << "x" << c.height
                          << ": " << strays << " of " << across.size() << " pixels are not its image's, the first at " << first;
   }
-  if (c.level == 1 || c.level == 2 || c.level == 6 || c.level == 13) {
+  if (c.level == 1 || c.level == 2 || c.level == 5 || c.level == 6 || c.level == 13 || c.level == 16 || c.level == 19) {
     EXPECT_GT(walls, 0) << "no wall was looked at";
   }
 }

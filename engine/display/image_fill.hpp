@@ -15,7 +15,8 @@ struct ImageFill {
   double x = 0, y = 0;
 };
 
-// The tiles of a fill over the local rectangle (0, 0)–(w, h), drawn through `m`.
-void drawImageFill(Renderer& r, const Affine& m, double w, double h, const ImageFill& fill, Color mod);
+// The tiles of a fill over the local rectangle (0, 0)–(w, h), drawn through `m`; turned, smooth along the
+// rectangle's edges if told.
+void drawImageFill(Renderer& r, const Affine& m, double w, double h, const ImageFill& fill, Color mod, bool smoothEdges);
 
 }  // namespace engine

@@ -132,11 +132,11 @@ const SDL_Rect* Renderer::clipRect(SDL_Rect& storage) const {
   return &storage;
 }
 
-void Renderer::fillRect(const Affine& m, double x, double y, double w, double h, Color c) {
+void Renderer::fillRect(const Affine& m, double x, double y, double w, double h, Color c, SmoothEdges smooth) {
   if (c.a <= 0 || w <= 0 || h <= 0) return;
   if (!unrotated(m) || inLayer_) {
     const Point quad[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    fillPolygon(m, quad, c);
+    fillPolygon(m, quad, c, smooth);
     return;
   }
   const SDL_Rect r = snappedBox(m, {x, y, x + w, y + h});
@@ -161,11 +161,11 @@ void Renderer::fillRect(const Affine& m, double x, double y, double w, double h,
 void Renderer::drawTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0,
                            double v0, double u1, double v1, Color mod) {
   const LocalBox image{x, y, x + w, y + h};
-  drawImage(m, image, {u0, v0, u1, v1}, image, tex, mod);
+  drawImage(m, image, {u0, v0, u1, v1}, image, tex, mod, true);
 }
 
-void Renderer::drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, const Texture& tex, Color mod) {
-  drawImage(m, image, {0, 0, 1, 1}, cut, tex, mod);
+void Renderer::drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, const Texture& tex, Color mod, bool smoothCut) {
+  drawImage(m, image, {0, 0, 1, 1}, cut, tex, mod, smoothCut);
 }
 
 namespace {
@@ -196,12 +196,18 @@ std::optional<Drawn> drawnAs(const Affine& m, LocalBox image, TexturePart part, 
 
 }  // namespace
 
-void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod) {
+void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod,
+                         bool smoothCut) {
   if (mod.a <= 0 || image.x1 <= image.x0 || image.y1 <= image.y0) return;
-  cut = {std::max(cut.x0, image.x0), std::max(cut.y0, image.y0), std::min(cut.x1, image.x1), std::min(cut.y1, image.y1)};
-  if (cut.x1 <= cut.x0 || cut.y1 <= cut.y0) return;
+  const LocalBox shown{std::max(cut.x0, image.x0), std::max(cut.y0, image.y0), std::min(cut.x1, image.x1),
+                       std::min(cut.y1, image.y1)};
+  if (shown.x1 <= shown.x0 || shown.y1 <= shown.y0) return;
+  // Smooth where the cut's own edges are (the fill's outline), hard where a copy of a fill meets the next.
+  const SmoothEdges smooth = smoothCut ? SmoothEdges::where({shown.y0 == cut.y0, shown.x1 == cut.x1, shown.y1 == cut.y1,
+                                                              shown.x0 == cut.x0})
+                                       : SmoothEdges::none();
   if (tex.placeholder || (!tex.surface() && !tex.pixels())) {
-    fillRect(m, cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0, Color{1, 0, 1, mod.a});
+    fillRect(m, shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0, Color{1, 0, 1, mod.a}, smooth);
     return;
   }
   const std::optional<Drawn> d = drawnAs(m, image, part, tex, inLayer_);
@@ -209,10 +215,10 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
   const Texture& t = *d->from;
   const SDL_Rect& s = d->source;
   if (!d->flat) {
-    drawTransformed(m, image, cut, t, s, d->w, d->h, mod);
+    drawTransformed(m, image, shown, smooth, t, s, d->w, d->h, mod);
     return;
   }
-  SDL_Rect c = snappedBox(m, cut);
+  SDL_Rect c = snappedBox(m, shown);
   if (!SDL_IntersectRect(&c, &d->box, &c)) return;
   if (copier_) {
     copyToFrame(t, s, d->box, c, mod);
@@ -266,8 +272,8 @@ void Renderer::copyToFrame(const Texture& t, const SDL_Rect& s, const SDL_Rect& 
   copier_->copy(copy ? copy->surface : t.surface(), runs, from, c.x, c.y, k, clip);
 }
 
-void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, const Texture& t, const SDL_Rect& s, int w, int h,
-                               Color mod) {
+void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, SmoothEdges smooth, const Texture& t,
+                               const SDL_Rect& s, int w, int h, Color mod) {
   const SDL_Color k = toSdl(mod);
   if (!copier_) {  // a GPU filters as it draws
     const TexturePart whole{static_cast<double>(s.x) / t.pixelWidth, static_cast<double>(s.y) / t.pixelHeight,
@@ -301,10 +307,10 @@ void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, cons
   const Point quad[4] = {m.apply({c.x0, c.y0}), m.apply({c.x1, c.y0}), m.apply({c.x1, c.y1}), m.apply({c.x0, c.y1})};
   SDL_Rect storage;
   flushClear();
-  out_->mapImage(pixels, area, toSource, quad, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
+  out_->mapImage(pixels, area, toSource, quad, smooth, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
 }
 
-void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c) {
+void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c, SmoothEdges smooth) {
   if (pts.size() < 3 || c.a <= 0) return;
   const SDL_Color k = toSdl(c);
   if (copier_) {
@@ -313,7 +319,7 @@ void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c)
     for (const Point& p : pts) onFrame.push_back(m.apply(p));
     SDL_Rect storage;
     flushClear();
-    out_->fillPolygon(onFrame, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
+    out_->fillPolygon(onFrame, smooth, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
     return;
   }
   std::vector<SDL_Vertex> v;
@@ -328,10 +334,31 @@ void Renderer::strokeRect(const Affine& m, double x, double y, double w, double 
   if (s <= 0) return;
   // Centred on the edge, half inside and half outside.
   const double hs = s / 2;
-  fillRect(m, x - hs, y - hs, w + s, s, c);
-  fillRect(m, x - hs, y + h - hs, w + s, s, c);
-  fillRect(m, x - hs, y + hs, s, h - s, c);
-  fillRect(m, x + w - hs, y + hs, s, h - s, c);
+  if (unrotated(m) && !inLayer_) {
+    fillRect(m, x - hs, y - hs, w + s, s, c);
+    fillRect(m, x - hs, y + h - hs, w + s, s, c);
+    fillRect(m, x - hs, y + hs, s, h - s, c);
+    fillRect(m, x + w - hs, y + hs, s, h - s, c);
+    return;
+  }
+  if (w <= s || h <= s) {  // no hole
+    fillRect(m, x - hs, y - hs, w + s, h + s, c);
+    return;
+  }
+  // Turned, four corners and four sides between them, each smooth on the stroke's outer and inner edges and hard
+  // where it meets the next: the cells of a 3 × 3 grid round its empty middle.
+  const double xs[4] = {x - hs, x + hs, x + w - hs, x + w + hs}, ys[4] = {y - hs, y + hs, y + h - hs, y + h + hs};
+  auto stroke = [](int column, int row) {
+    return column >= 0 && column < 3 && row >= 0 && row < 3 && (column != 1 || row != 1);
+  };
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      if (!stroke(column, row)) continue;
+      // Top, right, bottom and left: smooth unless another cell of the stroke lies across.
+      const SmoothEdges smooth = SmoothEdges::where(
+          {!stroke(column, row - 1), !stroke(column + 1, row), !stroke(column, row + 1), !stroke(column - 1, row)});
+      fillRect(m, xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row], c, smooth);
+    }
 }
 
 void Renderer::drawSegment(const Affine& m, Point a, Point b, double width, Color c) {
@@ -406,7 +433,7 @@ SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function
 
 void Renderer::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {
   flushClear();
-  if (copier_) copier_->copy(layer, runs, SDL_Rect{0, 0, layer->w, layer->h}, x, y, SDL_Color{255, 255, 255, 255}, nullptr);
+  if (copier_) copier_->copyLayer(layer, runs, x, y);
 }
 
 }  // namespace engine

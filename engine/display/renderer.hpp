@@ -7,6 +7,7 @@
 
 #include "engine/display/color.hpp"
 #include "engine/display/pixel_runs.hpp"
+#include "engine/display/smooth_edges.hpp"
 #include "engine/display/texture.hpp"
 #include "engine/display/transform.hpp"
 
@@ -37,7 +38,8 @@ struct TexturePart {
 // (filtered_scale), from its double-resolution twin where it would be enlarged well past its own pixels.
 //
 // On a software target (given at construction) unrotated images are copied 1:1 from their pixels or their
-// filtered copies, and rectangles filled as rectangles. Shortcuts make the same pixels by faster ways: opaque
+// filtered copies, and rectangles filled as rectangles; turned images and polygons are drawn here with smooth
+// edges, each edge pixel by the share of it they cover. Shortcuts make the same pixels by faster ways: opaque
 // images without blending, only the part of an image that is not transparent, filtered copies kept (past a
 // limit that follows the frame's size, the least recently used are given up), the clear left out when an opaque
 // image covers the frame, translucent fills blended here. Reference drawing turns all of that off and draws
@@ -60,7 +62,8 @@ public:
   void endFrame();
 
   void clear(Color c);
-  void fillRect(const Affine& m, double x, double y, double w, double h, Color c);
+  // Turned, its edges are smoothed unless told otherwise.
+  void fillRect(const Affine& m, double x, double y, double w, double h, Color c, SmoothEdges smooth = {});
   // Draws the texture's pixel rectangle (u0, v0)–(u1, v1) (fractions of the texture) onto the local rectangle.
   void drawTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0, double v0,
                    double u1, double v1, Color mod);
@@ -68,9 +71,10 @@ public:
   void prepareTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0, double v0,
                       double u1, double v1);
   // Draws the whole texture onto the local rectangle `image`, of which only the part inside `cut`: a copy of a
-  // repeating fill cut at the fill's edge, filtered as the whole copy is.
-  void drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, const Texture& tex, Color mod);
-  void fillPolygon(const Affine& m, std::span<const Point> points, Color c);  // convex
+  // repeating fill cut at the fill's edge, filtered as the whole copy is. Turned, it is smoothed along the cut's
+  // edges if told (not where a stroke will lie over them), and hard where it meets the next copy.
+  void drawTextureCut(const Affine& m, LocalBox image, LocalBox cut, const Texture& tex, Color mod, bool smoothCut);
+  void fillPolygon(const Affine& m, std::span<const Point> points, Color c, SmoothEdges smooth = {});  // convex
   void strokeRect(const Affine& m, double x, double y, double w, double h, double stroke, Color c);
   void drawSegment(const Affine& m, Point a, Point b, double width, Color c);
 
@@ -92,12 +96,13 @@ public:
   void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
 
 private:
-  void drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod);
+  void drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod, bool smoothCut);
   // An unrotated image on a software target: `s` of `tex` drawn onto the frame's `d`, of which the part `c`.
   void copyToFrame(const Texture& tex, const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect& c, Color mod);
-  // Any other image: `s` of `tex`, at w × h pixels, onto where the cut `c` of `image` lies.
-  void drawTransformed(const Affine& m, LocalBox image, LocalBox c, const Texture& tex, const SDL_Rect& s, int w, int h,
-                       Color mod);
+  // Any other image: `s` of `tex`, at w × h pixels, onto where the cut `c` of `image` lies, smooth along the edges
+  // of `c` told (top, right, bottom, left).
+  void drawTransformed(const Affine& m, LocalBox image, LocalBox c, SmoothEdges smooth, const Texture& tex, const SDL_Rect& s,
+                       int w, int h, Color mod);
   const SDL_Rect* clipRect(SDL_Rect& storage) const;
   void flushClear();
   void applyClip();

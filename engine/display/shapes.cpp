@@ -49,11 +49,13 @@ void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   const Affine m = p * localTransform();
   const double w = width(), h = height();
   const Color fillColor = faded(fill, a), strokeColor = faded(stroke, a);
+  // A stroke smooths the outline; the fill's edge runs hard down its middle.
+  const bool stroked = strokeWidth > 0 && strokeColor.a > 0;
   const auto drawIt = [&] {
     if (imageFill && imageFill->texture)
-      drawImageFill(r, m, w, h, *imageFill, fillColor);
+      drawImageFill(r, m, w, h, *imageFill, fillColor, !stroked);
     else
-      r.fillRect(m, 0, 0, w, h, fillColor);
+      r.fillRect(m, 0, 0, w, h, fillColor, stroked ? SmoothEdges::none() : SmoothEdges{});
     r.strokeRect(m, 0, 0, w, h, strokeWidth, strokeColor);
   };
   const bool image = imageFill && imageFill->texture;
@@ -100,13 +102,18 @@ void Circle::draw(Renderer& r, const Affine& p, double parentAlpha) const {
     }
     return pts;
   };
-  r.fillPolygon(m, ring(rad), faded(fill, a));
-  if (strokeWidth > 0) {
+  const Color strokeColor = faded(stroke, a);
+  // As a rectangle's: a stroke smooths the outline, over the fill's hard edge.
+  const bool stroked = strokeWidth > 0 && strokeColor.a > 0;
+  r.fillPolygon(m, ring(rad), faded(fill, a), stroked ? SmoothEdges::none() : SmoothEdges{});
+  if (stroked) {
     const auto outer = ring(rad + strokeWidth / 2), inner = ring(std::max(0.0, rad - strokeWidth / 2));
+    // The outer and inner arcs smooth, the joints between the pieces hard.
+    const SmoothEdges arcs = SmoothEdges::where({true, false, true, false});
     for (int i = 0; i < kSegments; ++i) {
       const int n = (i + 1) % kSegments;
       const Point quad[4] = {outer[i], outer[n], inner[n], inner[i]};
-      r.fillPolygon(m, quad, faded(stroke, a));
+      r.fillPolygon(m, quad, strokeColor, arcs);
     }
   }
 }

@@ -147,19 +147,31 @@ auto modulatedBlend(const SDL_PixelFormat* f, const SDL_Color& mod) {
   };
 }
 
-// SDL's blended fill of an ARGB8888 row: each channel becomes d·(255 − a)/255 plus the colour's own share
-// (c·a/255, and a itself for alpha), in whole numbers; eight channels at a time where the processor has SSE2.
+// x / 255 exactly, for x up to 255 · 255.
+Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// A colour over an ARGB8888 pixel as SDL's blended fill writes it: each channel becomes d·(255 − a)/255 plus the
+// colour's own share (c·a/255, and a itself for alpha), in whole numbers.
+struct Over {
+  Uint32 inva, r, g, b, a;
+  explicit Over(const SDL_Color& c)
+      : inva(255u - c.a), r(Uint32{c.r} * c.a / 255u), g(Uint32{c.g} * c.a / 255u), b(Uint32{c.b} * c.a / 255u), a(c.a) {}
+  Uint32 operator()(Uint32 d) const {
+    return ((div255(inva * (d >> 24)) + a) << 24) | ((div255(inva * ((d >> 16) & 0xFF)) + r) << 16) |
+           ((div255(inva * ((d >> 8) & 0xFF)) + g) << 8) | (div255(inva * (d & 0xFF)) + b);
+  }
+};
+
+// SDL's blended fill of an ARGB8888 row, eight channels at a time where the processor has SSE2.
 void blendFill(Uint32* out, int n, const SDL_Color& c) {
-  const Uint32 inva = 255u - c.a;
-  const Uint32 r = c.r * c.a / 255u, g = c.g * c.a / 255u, b = c.b * c.a / 255u;
-  // x / 255 exactly, for x up to 255 · 255.
-  auto div255 = [](Uint32 x) { return (x + 1 + (x >> 8)) >> 8; };
+  const Over over(c);
   int i = 0;
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-  const __m128i factor = _mm_set1_epi16(static_cast<short>(inva));
-  const __m128i add = _mm_set_epi16(static_cast<short>(c.a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
-                                    static_cast<short>(c.a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
+  const __m128i factor = _mm_set1_epi16(static_cast<short>(over.inva));
+  const __m128i add = _mm_set_epi16(static_cast<short>(over.a), static_cast<short>(over.r), static_cast<short>(over.g),
+                                    static_cast<short>(over.b), static_cast<short>(over.a), static_cast<short>(over.r),
+                                    static_cast<short>(over.g), static_cast<short>(over.b));
   auto blend = [&](__m128i d) {
     const __m128i x = _mm_mullo_epi16(d, factor);
     return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), add);
@@ -170,10 +182,29 @@ void blendFill(Uint32* out, int n, const SDL_Color& c) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
 #endif
-  for (; i < n; ++i) {
-    const Uint32 d = out[i];
-    out[i] = ((div255(inva * (d >> 24)) + c.a) << 24) | ((div255(inva * ((d >> 16) & 0xFF)) + r) << 16) |
-             ((div255(inva * ((d >> 8) & 0xFF)) + g) << 8) | (div255(inva * (d & 0xFF)) + b);
+  for (; i < n; ++i) out[i] = over(out[i]);
+}
+
+Uint32 argb(const SDL_Color& c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
+
+// A pixel of colour `c` of which a smooth edge covers `cover` (1–254 of 255): blended over what lies there. Written
+// unblended, it is laid over what an earlier piece of the same drawing left, or written as it is where nothing
+// was: a layer drawn so and then blended onto the frame (copyLayer) gives the pixels of the drawing blended
+// directly, as long as what lies under a part-covered pixel is either nothing or opaque.
+void coverPixel(Uint32& out, SDL_Color c, std::uint8_t cover, bool blend) {
+  c.a = static_cast<Uint8>((c.a * cover + 127) / 255);
+  out = !blend && (out >> 24) == 0 ? argb(c) : Over(c)(out);
+}
+
+// The pixels of a run with their coverage: `whole(i)` for those covered whole, `part(i, cover)` for the rest that
+// show at all.
+template <class Whole, class Part>
+void byCoverage(const std::uint8_t* coverage, int n, Whole whole, Part part) {
+  for (int i = 0; i < n; ++i) {
+    if (coverage[i] == 255)
+      whole(i);
+    else if (coverage[i] != 0)
+      part(i, coverage[i]);
   }
 }
 
@@ -203,12 +234,16 @@ void blendRow(const SDL_PixelFormat* f, const SDL_Color& mod, const Uint32* in, 
   }
 }
 
+// A pixel of format `f` modulated: each channel times the modulation's, in whole numbers.
+SDL_Color modulated(const Channels& c, Uint32 px, const SDL_Color& mod) {
+  return SDL_Color{static_cast<Uint8>(c.r(px) * mod.r / 255), static_cast<Uint8>(c.g(px) * mod.g / 255),
+                   static_cast<Uint8>(c.b(px) * mod.b / 255), static_cast<Uint8>(c.a(px) * mod.a / 255)};
+}
+
 // A row of pixels of format `f`, modulated, written as they are in ARGB8888.
 void writeRow(const SDL_PixelFormat* f, const SDL_Color& mod, const Uint32* in, Uint32* out, int n) {
   const Channels c{f};
-  for (int i = 0; i < n; ++i)
-    out[i] = ((c.a(in[i]) * mod.a / 255) << 24) | ((c.r(in[i]) * mod.r / 255) << 16) | ((c.g(in[i]) * mod.g / 255) << 8) |
-             (c.b(in[i]) * mod.b / 255);
+  for (int i = 0; i < n; ++i) out[i] = argb(modulated(c, in[i], mod));
 }
 
 // The part of a 1:1 copy from (sx, sy) onto `dst` that lies on the target and inside the clip; false for none.
@@ -267,8 +302,9 @@ void SoftwareCopier::inBandsOf(std::span<const Point> polygon, const SDL_Rect* c
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const Point& p : polygon) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   const PixelBox area = drawable(clip);
-  const int top = std::max(area.y, static_cast<int>(std::floor(y0)));
-  const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(y1)));
+  // A row more on each side, as the spans take.
+  const int top = std::max(area.y, static_cast<int>(std::floor(y0)) - 1);
+  const int bottom = std::min(area.y + area.h, static_cast<int>(std::ceil(y1)) + 1);
   const int wide = std::min(area.x + area.w, static_cast<int>(std::ceil(x1))) - std::max(area.x, static_cast<int>(std::floor(x0)));
   if (bottom <= top || wide <= 0) return;
   inRowBands(bottom - top, static_cast<std::size_t>(wide),
@@ -303,25 +339,54 @@ void SoftwareCopier::fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip) 
   });
 }
 
-void SoftwareCopier::fillPolygon(std::span<const Point> polygon, const SDL_Color& c, const SDL_Rect* clip, bool blend) {
-  const Uint32 colour = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+void SoftwareCopier::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {
+  SDL_Rect from{0, 0, layer->w, layer->h}, dst{x - originX_, y - originY_, layer->w, layer->h};
+  if (!cut(target_, nullptr, from, dst)) return;
+  auto opaque = [](const Uint32* in, Uint32* out, int n) { std::memcpy(out, in, static_cast<std::size_t>(n) * 4); };
+  auto partial = [](const Uint32* in, Uint32* out, int n) {
+    for (int i = 0; i < n; ++i) {
+      const Uint32 p = in[i];
+      out[i] = Over(SDL_Color{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)})(out[i]);
+    }
+  };
+  eachRun(layer, runs, from, target_, dst, opaque, partial);
+}
+
+void SoftwareCopier::fillPolygon(std::span<const Point> polygon, SmoothEdges smooth, const SDL_Color& c, const SDL_Rect* clip,
+                                 bool blend) {
+  const Uint32 colour = argb(c);
+  auto whole = [&](Uint32* out, int n) {
+    if (blend && c.a != 255)
+      blendFill(out, n, c);
+    else
+      SDL_memset4(out, colour, static_cast<std::size_t>(n));
+  };
   inBandsOf(polygon, clip, [&](const PixelBox& rows) {
-    forEachSpan(polygon, rows, [&](int y, int x0, int x1) {
+    forEachSpan(polygon, smooth, rows, [&](int y, int x0, int x1, const std::uint8_t* cover) {
       Uint32* out = at(x0, y);
-      if (blend && c.a != 255)
-        blendFill(out, x1 - x0, c);
-      else
-        SDL_memset4(out, colour, static_cast<std::size_t>(x1 - x0));
+      if (!cover) {
+        whole(out, x1 - x0);
+        return;
+      }
+      byCoverage(cover, x1 - x0, [&](int i) { whole(out + i, 1); },
+                 [&](int i, std::uint8_t share) { coverPixel(out[i], c, share, blend); });
     });
   });
 }
 
 void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affine& toSource, std::span<const Point> polygon,
-                              const SDL_Color& mod, const SDL_Rect* clip, bool blend) {
+                              SmoothEdges smooth, const SDL_Color& mod, const SDL_Rect* clip, bool blend) {
   if (area.w <= 0 || area.h <= 0) return;
+  const SDL_PixelFormat* f = src->format;
+  auto whole = [&](const Uint32* in, Uint32* out, int n) {
+    if (blend)
+      blendRow(f, mod, in, out, n);
+    else
+      writeRow(f, mod, in, out, n);
+  };
   inBandsOf(polygon, clip, [&](const PixelBox& rows) {
     std::vector<Uint32> texels;
-    forEachSpan(polygon, rows, [&](int y, int x0, int x1) {
+    forEachSpan(polygon, smooth, rows, [&](int y, int x0, int x1, const std::uint8_t* cover) {
       texels.resize(static_cast<std::size_t>(x1 - x0));
       // Along a row the source point moves by a constant step from where the row's run begins.
       const Point start = toSource.apply({x0 + 0.5, y + 0.5});
@@ -331,10 +396,14 @@ void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affi
         texels[static_cast<std::size_t>(k)] = rowOf(src, sy)[sx];
       }
       Uint32* out = at(x0, y);
-      if (blend)
-        blendRow(src->format, mod, texels.data(), out, x1 - x0);
-      else
-        writeRow(src->format, mod, texels.data(), out, x1 - x0);
+      if (!cover) {
+        whole(texels.data(), out, x1 - x0);
+        return;
+      }
+      const Channels c{f};
+      const Uint32* in = texels.data();
+      byCoverage(cover, x1 - x0, [&](int i) { whole(in + i, out + i, 1); },
+                 [&](int i, std::uint8_t share) { coverPixel(out[i], modulated(c, in[i], mod), share, blend); });
     });
   });
 }

@@ -10,9 +10,10 @@ namespace engine {
 class Renderer;
 
 // Drawing through a rotated transform costs SDL's triangle rasterizer the whole bounding box of every triangle,
-// every frame. Drawing that holds still and writes only opaque pixels is drawn once into a layer and copied
-// from there after, to the same pixels (an opaque pixel drawn over another replaces it, blended or not); while
-// it moves, or if it lets anything through, it is drawn directly.
+// every frame. Drawing that holds still and writes only opaque pixels, but along its smooth edges, is drawn once
+// into a layer and copied from there after, to the same pixels (an opaque pixel drawn over another replaces it,
+// blended or not, and a part-covered one lies over nothing or over its own opaque pixels); while it moves, or if
+// it lets anything through, it is drawn directly.
 class StillLayer {
 public:
   StillLayer();

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/display/pixel_runs.hpp"
+#include "engine/display/smooth_edges.hpp"
 #include "engine/display/transform.hpp"
 
 struct SDL_Surface;
@@ -16,9 +17,10 @@ namespace engine {
 // software renderer makes of them, by faster ways: a rectangle of a surface (colour and alpha modulated by `mod`,
 // blended), an opaque one without blending and only the part that is not fully transparent gone through; fills
 // blended where translucent. Convex polygons and images under any other map are drawn here by rows of pixels
-// (spans.hpp), blended, or written as they are (`blend` false: what is drawn last stays). Everything is placed in
-// the frame's pixels: a target that is a layer of the frame is told where its corner lies, so that it gets the
-// very pixels the frame would. `clip` is the current clip rectangle, or null.
+// (spans.hpp), the pixels along their smooth edges by the share of them they cover; blended, or written as they
+// are (`blend` false: what is drawn last stays, part-covered pixels laid over it). Everything is placed in the
+// frame's pixels: a target that is a layer of the frame is told where its corner lies, so that it gets the very
+// pixels the frame would. `clip` is the current clip rectangle, or null.
 class SoftwareCopier {
 public:
   explicit SoftwareCopier(SDL_Surface* target, int originX = 0, int originY = 0)
@@ -30,12 +32,16 @@ public:
   bool coversTarget(bool opaque, const SDL_Rect& dst, const SDL_Color& mod, const SDL_Rect* clip) const;
   // What SDL's blended fill of a rectangle writes.
   void fill(SDL_Rect r, const SDL_Color& c, const SDL_Rect* clip);
+  // A layer of the frame drawn unblended (by this class, on a target of its own), blended onto the target 1:1
+  // with its corner at the frame's (x, y): its opaque pixels copied, its part-covered ones blended as they would
+  // have been, drawn directly.
+  void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
   // A convex polygon in the target's pixels.
-  void fillPolygon(std::span<const Point> polygon, const SDL_Color& c, const SDL_Rect* clip, bool blend);
+  void fillPolygon(std::span<const Point> polygon, SmoothEdges smooth, const SDL_Color& c, const SDL_Rect* clip, bool blend);
   // The image `area` of `src` (32 bits a pixel) onto the convex `polygon`: each pixel takes the source pixel
   // nearest to where `toSource` maps its centre, inside `area`.
   void mapImage(SDL_Surface* src, const SDL_Rect& area, const Affine& toSource, std::span<const Point> polygon,
-                const SDL_Color& mod, const SDL_Rect* clip, bool blend);
+                SmoothEdges smooth, const SDL_Color& mod, const SDL_Rect* clip, bool blend);
 
   SDL_Surface* target() const { return target_; }
 
