@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +17,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/printable.hpp"
 #include "engine/platform/device_info.hpp"
 #include "engine/platform/output_file.hpp"
-#include "engine/core/printable.hpp"
 #include "engine/platform/wall_clock.hpp"
 
 namespace {
@@ -166,6 +168,29 @@ TEST(OutputFile, AFileThatCannotBeWrittenWholeIsNotLeftBehind) {
   }
   EXPECT_EQ(engine::writeOutputFile(file.string(), "whole"), "");
   EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"dump.json", "whole"}}));
+  std::filesystem::remove_all(dir);
+}
+
+// A link is written through, as /dev/stdout is: the link stays, and what it leads to gets the bytes, also a
+// file the caller holds open (a shell's "> state.json").
+TEST(OutputFile, ALinkIsWrittenThrough) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "glomble-output-XXXXXX").string();
+  const std::filesystem::path dir = ::mkdtemp(pattern.data());
+  const std::filesystem::path target = dir / "state.json", link = dir / "out";
+  const int held = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(held, 0);
+  std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(held), link);
+  EXPECT_EQ(engine::writeOutputFile(link.string(), "through"), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_TRUE(e.path() == target || e.path() == link) << "left beside them: " << e.path();
+  struct stat byName{}, byHolder{};
+  ASSERT_EQ(::stat(target.c_str(), &byName), 0);
+  ASSERT_EQ(::fstat(held, &byHolder), 0);
+  EXPECT_EQ(byName.st_ino, byHolder.st_ino) << "the file the caller holds is the one written";
+  ::close(held);
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "through");
   std::filesystem::remove_all(dir);
 }
 

@@ -42,9 +42,10 @@ std::string writeAndClose(int fd, std::string_view bytes) {
 }  // namespace
 
 std::string writeOutputFile(const std::string& file, std::string_view bytes) {
-  // A device or a pipe (/dev/stdout, say) can only be written into.
+  // A device, a pipe or a link (/dev/stdout, say, which may lead to a file the caller holds open) is written
+  // through: a file put in its place would cut the link.
   struct stat st{};
-  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     return fd < 0 ? std::strerror(errno) : writeAndClose(fd, bytes);
   }
