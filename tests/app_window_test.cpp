@@ -135,6 +135,18 @@ int recordXError(Display*, XErrorEvent* e) {
   return 0;
 }
 
+// What the close button of a window manager sends.
+void askToClose(Display* dpy, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &e);
+}
+
 // The X server, and the game's window on it.
 class XServer {
 public:
@@ -192,18 +204,8 @@ public:
     XSync(dpy_, False);
   }
 
-  // What the close button of a window manager sends.
   void close() {
-    onWindow([&](Window w) {
-      XEvent e{};
-      e.xclient.type = ClientMessage;
-      e.xclient.window = w;
-      e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
-      e.xclient.data.l[1] = CurrentTime;
-      XSendEvent(dpy_, w, False, NoEventMask, &e);
-    });
+    onWindow([&](Window w) { askToClose(dpy_, w); });
   }
 
 private:
@@ -357,7 +359,8 @@ TEST(Window, AWindowLargerThanTheDesktopOpensInsideIt) {
   ASSERT_TRUE(x.open()) << "no X display";
   const fs::path shot = scratch("fitted.png");
   const fs::path script = scratch("fitted.txt");
-  std::ofstream(script) << "3500 screenshot " << shot.string() << "\n3600 quit\n";
+  // Closed by the test once it has looked: a slow start under load still ends in time to be looked at.
+  std::ofstream(script) << "3500 screenshot " << shot.string() << "\n60000 quit\n";
   Game game({"--window", "2340x1080", "--data-dir", scratch("data-fit").string(), "--script", script.string()});
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(x.findWindow(game.pid(), "Glomble")) << "the game's window did not appear";
@@ -365,7 +368,9 @@ TEST(Window, AWindowLargerThanTheDesktopOpensInsideIt) {
   EXPECT_LE(w, 1024);
   EXPECT_LE(h, 768);
   EXPECT_NEAR(static_cast<double>(w) / h, 2340.0 / 1080, 0.01) << w << "x" << h;
-  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30));
+  ASSERT_TRUE(waitFor([&] { return fs::exists(shot) || game.ended(); }, 30)) << "no screenshot was taken";
+  x.close();
+  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30)) << "the window did not close";
   EXPECT_EQ(game.exitCode(), 0);
   const Picture p = readPicture(shot);
   EXPECT_EQ(std::pair(p.width, p.height), std::pair(w, h)) << "the game draws at the size of its window";
@@ -394,7 +399,7 @@ TEST(Window, AClickInTheDefaultWindowLandsOnTheButtonDrawnUnderIt) {
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(x.findWindow(game.pid(), "Glomble")) << "the game's window did not appear";
   ASSERT_EQ(x.size(), std::pair(1280, 720));
-  // A dump is written in place: one read while it is written does not parse.
+  // Each dump is renamed into its place whole: the file is there in full, or not yet.
   auto dumped = [&] { return fs::exists(now) ? readJson(now) : nlohmann::json(); };
   nlohmann::json menu;
   ASSERT_TRUE(waitFor([&] { return (menu = dumped()).is_object(); }, 30)) << "the menu was not reached";
@@ -413,9 +418,9 @@ TEST(Window, AClickInTheDefaultWindowLandsOnTheButtonDrawnUnderIt) {
   for (const auto& o : menu["objects"])
     ASSERT_FALSE(covers(o, px, py)) << "the window's own pixel lies on " << o.dump() << ", mapped or not";
   x.click(px, py);
-  nlohmann::json last = menu;
+  nlohmann::json last;
   const bool played = waitFor([&] {
-    if (nlohmann::json d = dumped(); d.is_object()) last = std::move(d);
+    last = dumped();
     const nlohmann::json& scenes = last["scenes"];
     return !scenes.empty() && scenes.back().at(1) == "level1";
   }, 10);
@@ -456,11 +461,12 @@ TEST(Window, AWindowLargerThanTheDesktopOpensInsideItWithItsFrame) {
       << "the window manager did not start";
 
   const fs::path shot = scratch("framed.png"), script = scratch("framed.txt");
-  std::ofstream(script) << "3500 screenshot " << shot.string() << "\n3600 quit\n";
+  // Closed by the test once it has looked: a slow start under load still ends in time to be looked at.
+  std::ofstream(script) << "3500 screenshot " << shot.string() << "\n60000 quit\n";
   Game game({"--window", "3840x2160", "--data-dir", scratch("data-framed").string(), "--script", script.string()});
   ASSERT_TRUE(game.started());
   // The game's window goes at its end, maybe between two of the requests about it.
-  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XSetErrorHandler(recordXError);
   Window window = 0;
   int x = 0, y = 0, w = 0, h = 0;
   std::vector<long> frame;  // left, right, top, bottom
@@ -482,7 +488,10 @@ TEST(Window, AWindowLargerThanTheDesktopOpensInsideItWithItsFrame) {
   EXPECT_TRUE(inside) << "the window " << w << "x" << h << " at " << x << "," << y << " and its frame do not fit the "
                       << area[2] << "x" << area[3] << " work area";
   EXPECT_NEAR(static_cast<double>(w) / h, 3840.0 / 2160, 0.01) << w << "x" << h;
-  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30));
+  ASSERT_TRUE(waitFor([&] { return fs::exists(shot) || game.ended(); }, 30)) << "no screenshot was taken";
+  askToClose(dpy.get(), window);
+  XSync(dpy.get(), False);
+  ASSERT_TRUE(waitFor([&] { return game.ended(); }, 30)) << "the window did not close";
   EXPECT_EQ(game.exitCode(), 0);
   const Picture p = readPicture(shot);
   EXPECT_EQ(std::pair(p.width, p.height), std::pair(w, h)) << "the game draws at the size of its window";
