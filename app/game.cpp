@@ -33,17 +33,19 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl, const std::string& 
   return ro;
 }
 
-void startGame(engine::Runtime& rt, const CommandLine& options) {
-  auto& scenes = rt.scenes();
+void registerScenes(engine::SceneManager& scenes) {
   screens::registerSplash(scenes);
   screens::registerMenuScreens(scenes);
   screens::registerResultScreens(scenes);
   play::registerLevels(scenes);
   legacy::registerScenes(scenes);
+}
+
+void startGame(engine::Runtime& rt, const CommandLine& options) {
   startup::run({options.debug, options.seed});
   // A way into scenes that nothing else leads to; an unknown name is the caller's to report.
-  if (options.scene && scenes.isRegistered(*options.scene))
-    scenes.gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
+  if (options.scene && rt.scenes().isRegistered(*options.scene))
+    rt.scenes().gotoScene(*options.scene, {engine::Effect::Fade, 400, {}, false});
 }
 
 std::string sceneNamesText(const engine::SceneManager& scenes) {

@@ -11,7 +11,9 @@ namespace app {
 // The runtime's settings from the command line (the script is read by the caller).
 engine::RuntimeOptions runtimeOptions(const CommandLine& options, const std::string& assetDir);
 
-// What the app runs: registers the scenes and starts the first one.
+// Every scene of the game, by name.
+void registerScenes(engine::SceneManager& scenes);
+// What the app runs once its scenes are registered: the start-up, which goes to the first scene.
 void startGame(engine::Runtime& rt, const CommandLine& options);
 // Every scene registered, the levels as one range: what --scene takes.
 std::string sceneNamesText(const engine::SceneManager& scenes);

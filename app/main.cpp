@@ -83,6 +83,12 @@ int main(int argc, char** argv) {
     say("glomble: no window to play in (" + rt.windowProblem() + "); --headless runs without one");
     return 1;
   }
+  app::registerScenes(rt.scenes());
+  // A bad argument, said before the data folder is touched.
+  if (cl.scene && !rt.scenes().isRegistered(*cl.scene)) {
+    say("glomble: --scene wants the name of a scene (" + app::sceneNamesText(rt.scenes()) + "), got \"" + *cl.scene + "\"");
+    return 2;
+  }
   // Two runs on one folder would undo each other's writes; taken before anything in it is touched.
   if (rt.documents().claim() == engine::FolderLock::State::InUse) {
     say("glomble: the data folder \"" + rt.documents().folder().string() + "\" is in use by another run of the game");
@@ -94,10 +100,6 @@ int main(int argc, char** argv) {
     return app::writeDump(file, app::makeDump(engine::runtime(), app::gameState()));
   };
   app::startGame(rt, cl);
-  if (cl.scene && !rt.scenes().isRegistered(*cl.scene)) {
-    say("glomble: --scene wants the name of a scene (" + app::sceneNamesText(rt.scenes()) + "), got \"" + *cl.scene + "\"");
-    return 2;
-  }
   int code = rt.run();
   bool written = !rt.outputFailed();
   if (cl.screenshot && !rt.screenshot(*cl.screenshot)) written = false;

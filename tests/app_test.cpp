@@ -229,6 +229,8 @@ TEST(CommandLine, AnUnknownSceneIsOneLineNamingTheScenes) {
   for (const char* part : {"--scene wants the name of a scene", "level1 to level20", "menu", "lose-silent",
                            "got \"nowhere\""})
     EXPECT_NE(ours[0].find(part), std::string::npos) << part << ": " << ours[0];
+  // Refused before the start-up stores its first values.
+  EXPECT_TRUE(!fs::exists(scratch("data-scene")) || fs::is_empty(scratch("data-scene")));
 }
 
 // A stored text that is not UTF-8 is escaped in the dump, which is written all the same.

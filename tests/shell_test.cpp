@@ -195,6 +195,7 @@ TEST(StartUp, HostileValueFilesGiveDefaults) {
       }
     }
     app::CommandLine cl;
+    app::registerScenes(h.rt().scenes());
     app::startGame(h.rt(), cl);
     for (const char* file : numeric) EXPECT_EQ(valueOf(file), (c.beyondCounts ? largest : defaults).at(file)) << file;
     h.runUntil(1600);
@@ -224,6 +225,7 @@ TEST(StartUp, ADirectoryInAValueFilesPlaceDoesNotStopTheStart) {
   Harness h(o);
   std::filesystem::create_directories(h.dataDir() / "lives.data");
   app::CommandLine cl;
+  app::registerScenes(h.rt().scenes());
   app::startGame(h.rt(), cl);
   EXPECT_EQ(shell::game().lives, 1);
   h.runFor(500);

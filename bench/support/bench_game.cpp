@@ -30,6 +30,7 @@ BenchGame::BenchGame(std::optional<std::pair<int, int>> screen) {
   cl.today = "2026-03-14";
   cl.dataDir = dataDir_.string();
   rt_ = std::make_unique<engine::Runtime>(app::runtimeOptions(cl, GLOMBLE_TEST_ASSET_DIR));
+  app::registerScenes(rt_->scenes());
   app::startGame(*rt_, cl);
   rt_->setAlwaysDraw(true);
   while (rt_->scenes().currentName() != "menu" || rt_->scenes().isChanging()) frame();

@@ -75,7 +75,10 @@ Harness::Harness(HarnessOptions o)
   rt_->scenes().recordRequests(true);  // tests read the scene flow as a dump would
   for (const auto& name : o.standIns)
     rt_->scenes().registerScene(name, [this] { return std::make_unique<StandIn>(standInLog_); });
-  if (o.start) app::startGame(*rt_, cl);
+  if (o.start) {
+    app::registerScenes(rt_->scenes());
+    app::startGame(*rt_, cl);
+  }
   for (const auto& name : o.standIns)  // stand-ins take the place of scenes the game has not built yet
     if (!rt_->scenes().isRegistered(name))
       rt_->scenes().registerScene(name, [this] { return std::make_unique<StandIn>(standInLog_); });
