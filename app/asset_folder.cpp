@@ -1,6 +1,5 @@
 #include "app/asset_folder.hpp"
 
-#include <string_view>
 #include <system_error>
 
 #include "shell/asset_list.hpp"
@@ -12,11 +11,8 @@ namespace {
 std::string lacking(const std::filesystem::path& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return "no such folder";
-  std::vector<std::string_view> files;
-  for (const assets::ImageAsset& image : assets::images()) files.push_back(image.file);
-  for (const std::string_view sound : assets::sounds()) files.push_back(sound);
-  for (const std::string_view file : files)
-    if (!std::filesystem::is_regular_file(folder / file, error)) return "no \"" + std::string(file) + "\"";
+  for (const std::string& file : assets::files())
+    if (!std::filesystem::is_regular_file(folder / file, error)) return "no \"" + file + "\"";
   return {};
 }
 

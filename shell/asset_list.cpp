@@ -146,6 +146,13 @@ std::span<const ImageAsset> images() {
 
 std::span<const std::string_view> sounds() { return kSounds; }
 
+std::vector<std::string> files() {
+  std::vector<std::string> all;
+  for (const ImageAsset& image : images()) all.push_back(image.file);
+  for (const std::string_view sound : sounds()) all.emplace_back(sound);
+  return all;
+}
+
 std::string doubleResolutionName(std::string_view file) {
   const std::size_t dot = file.rfind('.');
   if (dot == std::string_view::npos) return std::string(file) + "@2x";

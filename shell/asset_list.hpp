@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every file the game loads, by its name under the asset folder.
 namespace assets {
@@ -19,6 +20,8 @@ struct ImageAsset {
 
 std::span<const ImageAsset> images();
 std::span<const std::string_view> sounds();
+// The names of every image and sound, in that order.
+std::vector<std::string> files();
 
 // "pause.png" -> "pause@2x.png".
 std::string doubleResolutionName(std::string_view file);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/display/transition.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/runtime.hpp"
 #include "shell/device.hpp"
 
@@ -37,7 +38,7 @@ bool pulsado_boton(const std::string& keyName, engine::KeyPhase phase) {
   if (phase != engine::KeyPhase::Up) return true;
   if (keyName == "menu" || keyName == "m")
     boton_menu();
-  else if (keyName == "back" || keyName == "escape")
+  else if (engine::isBackKey(keyName))
     boton_volver();
   else if (keyName == "volumeUp" || keyName == "+" || keyName == "numPad+")
     boton_volumen(0.2);

@@ -11,6 +11,7 @@
 
 #include "app/asset_folder.hpp"
 #include "shell/asset_list.hpp"
+#include "tests/support/shell_quote.hpp"
 #include "tests/support/shots.hpp"
 
 namespace fs = std::filesystem;
@@ -32,10 +33,7 @@ protected:
   // A folder that holds every file of the asset list (empty ones will do for the search), less `leftOut`.
   fs::path fakeArt(const std::string& name, const std::string& leftOut = "") {
     const fs::path dir = scratch(name);
-    std::vector<std::string> files;
-    for (const assets::ImageAsset& image : assets::images()) files.push_back(image.file);
-    for (const std::string_view sound : assets::sounds()) files.emplace_back(sound);
-    for (const std::string& file : files) {
+    for (const std::string& file : assets::files()) {
       if (file == leftOut) continue;
       fs::create_directories((dir / file).parent_path());
       std::ofstream(dir / file) << "";
@@ -59,9 +57,10 @@ struct ProgramRun {
 // `program` run headless for a moment from the folder `from`, with `env` (NAME=VALUE ...) before it.
 ProgramRun runFrom(const fs::path& from, const fs::path& program, const std::string& env = "") {
   const fs::path out = from / "out.txt";
-  const std::string cmd = "cd \"" + from.string() + "\" && env -u GLOMBLE_ASSET_DIR " + env + " \"" + program.string() +
-                          "\" --headless --run-ms 1000 --data-dir \"" + (from / "data").string() + "\" > \"" +
-                          out.string() + "\" 2>&1";
+  using testing_support::shellQuoted;
+  const std::string cmd = "cd " + shellQuoted(from) + " && env -u GLOMBLE_ASSET_DIR " + env + " " + shellQuoted(program) +
+                          " --headless --run-ms 1000 --data-dir " + shellQuoted(from / "data") + " > " +
+                          shellQuoted(out) + " 2>&1";
   const int status = std::system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing_support::readFile(out)};
 }
@@ -88,7 +87,7 @@ TEST(AssetFolders, TheNamedFolderIsTheOnlyOneLookedIn) {
 
 TEST_F(MissingArt, IsSaidOnceWithWhereItWasLookedForAndExitsWithFour) {
   const fs::path empty = scratch("empty-art"), from = scratch("from");
-  const ProgramRun r = runFrom(from, GLOMBLE_BINARY, "GLOMBLE_ASSET_DIR=\"" + empty.string() + "\"");
+  const ProgramRun r = runFrom(from, GLOMBLE_BINARY, "GLOMBLE_ASSET_DIR=" + testing_support::shellQuoted(empty));
   EXPECT_EQ(r.exitCode, 4) << r.output;
   EXPECT_NE(r.output.find(empty.string()), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("GLOMBLE_ASSET_DIR"), std::string::npos) << r.output;
@@ -98,8 +97,9 @@ TEST_F(MissingArt, IsSaidOnceWithWhereItWasLookedForAndExitsWithFour) {
 // Installed, then moved elsewhere, the program plays on the art it was installed with, from any folder.
 TEST_F(Install, AMovedInstallPlaysOnItsOwnArt) {
   const fs::path root = scratch("prefix");
-  const std::string install = "\"" GLOMBLE_CMAKE "\" --install \"" GLOMBLE_BUILD_DIR "\" --prefix \"" +
-                              (root / "first").string() + "\" > \"" + (root / "install.txt").string() + "\" 2>&1";
+  using testing_support::shellQuoted;
+  const std::string install = shellQuoted(GLOMBLE_CMAKE) + " --install " + shellQuoted(GLOMBLE_BUILD_DIR) + " --prefix " +
+                              shellQuoted(root / "first") + " > " + shellQuoted(root / "install.txt") + " 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << testing_support::readFile(root / "install.txt");
   const fs::path prefix = root / "moved";
   fs::rename(root / "first", prefix);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include "tests/support/shell_quote.hpp"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +22,10 @@ TEST(MenuScript, StartUpReachesTheMenuAndPlayAsksForLevelOne) {
   // The menu's fade ends in the frame of 2400 ms, whose touches it still ignores; the next frame takes
   // the press on play (design frame: play at the panel's centre line, 0.4 h − 97 + 75).
   std::ofstream(script) << "2401 tap 712.5 338\n2900 quit\n";
-  const std::string cmd = "\"" GLOMBLE_BINARY "\" --headless --content 1425x900 --seed 1 --today 2026-03-14 --data-dir \"" +
-                          (dir / "data").string() + "\" --script \"" + script.string() + "\" --dump \"" +
-                          dump.string() + "\" > \"" + (dir / "out.txt").string() + "\" 2>&1";
+  using testing_support::shellQuoted;
+  const std::string cmd = shellQuoted(GLOMBLE_BINARY) + " --headless --content 1425x900 --seed 1 --today 2026-03-14" +
+                          " --data-dir " + shellQuoted(dir / "data") + " --script " + shellQuoted(script) + " --dump " +
+                          shellQuoted(dump) + " > " + shellQuoted(dir / "out.txt") + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 
   std::ifstream in(dump);

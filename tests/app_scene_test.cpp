@@ -12,6 +12,7 @@
 #include "app/game.hpp"
 #include "shell/level_count.hpp"
 #include "tests/support/game_harness.hpp"
+#include "tests/support/shell_quote.hpp"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +26,10 @@ struct Binary {
   }
   ~Binary() { fs::remove_all(dir); }
   int glomble(const std::string& scene) {
-    const std::string cmd = "\"" GLOMBLE_BINARY "\" --headless --content 1425x900 --run-ms 1500 --data-dir \"" +
-                            (dir / "data").string() + "\" --scene " + scene + " --dump \"" + (dir / "dump.json").string() +
-                            "\" > /dev/null 2>&1";
+    using testing_support::shellQuoted;
+    const std::string cmd = shellQuoted(GLOMBLE_BINARY) + " --headless --content 1425x900 --run-ms 1500 --data-dir " +
+                            shellQuoted(dir / "data") + " --scene " + shellQuoted(scene) + " --dump " +
+                            shellQuoted(dir / "dump.json") + " > /dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

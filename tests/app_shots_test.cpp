@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/script.hpp"
+#include "tests/support/shell_quote.hpp"
 #include "tests/support/shots.hpp"
 
 namespace fs = std::filesystem;
@@ -31,11 +32,11 @@ protected:
   void TearDown() override { fs::remove_all(dir_); }
 
   nlohmann::json run(const std::string& extra = "") {
-    const std::string cmd = std::string("\"") + GLOMBLE_BINARY + "\" --headless --content 1425x900 --seed 1 --data-dir \"" +
-                            (dir_ / "data").string() + "\" --script \"" +
-                            testing_support::shotFile(GetParam()).string() + "\" --dump \"" +
-                            (dir_ / "end.json").string() + "\" " + extra + " > \"" + (dir_ / "out.txt").string() +
-                            "\" 2>&1";
+    using testing_support::shellQuoted;
+    const std::string cmd = shellQuoted(GLOMBLE_BINARY) + " --headless --content 1425x900 --seed 1 --data-dir " +
+                            shellQuoted(dir_ / "data") + " --script " + shellQuoted(testing_support::shotFile(GetParam())) +
+                            " --dump " + shellQuoted(dir_ / "end.json") + " " + extra + " > " +
+                            shellQuoted(dir_ / "out.txt") + " 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::readFile(dir_ / "out.txt");
     std::ifstream in(dir_ / "end.json");

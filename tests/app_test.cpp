@@ -14,6 +14,7 @@
 #include "engine/platform/documents.hpp"
 #include "tests/support/engine/crash_states.hpp"
 #include "tests/support/picture.hpp"
+#include "tests/support/shell_quote.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,7 +28,8 @@ struct ProgramRun {
 
 ProgramRun runGlomble(const std::string& args, const std::string& prefix = "") {
   const fs::path out = fs::temp_directory_path() / ("glomble-app-test-" + std::to_string(::getpid()) + ".txt");
-  const std::string cmd = prefix + " \"" GLOMBLE_BINARY "\" " + args + " > \"" + out.string() + "\" 2>&1";
+  const std::string cmd = prefix + " " + testing_support::shellQuoted(GLOMBLE_BINARY) + " " + args + " > " +
+                          testing_support::shellQuoted(out) + " 2>&1";
   const int status = std::system(cmd.c_str());
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/picture.hpp"
+#include "tests/support/shell_quote.hpp"
 // After gtest: X's headers define None, Bool and Status as macros.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -46,22 +47,17 @@ fs::path scratch(const std::string& name) {
   return dir / name;
 }
 
-// For the shell: the build folder's path may hold spaces or quotes.
-std::string quoted(const std::string& text) {
-  std::string q = "'";
-  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // Runs this test again under xvfb-run on a screen of the given size, with `env` (NAME=VALUE ...) set; its
 // failures come back in the output.
 void runUnderXvfb(const std::string& screen, const std::string& env = "") {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   const fs::path out = scratch("inner.txt");
-  const std::string cmd = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + env + " " + kInner + "=1 xvfb-run -a -s '-screen 0 " +
-                          screen + "x24' " + quoted(fs::read_symlink("/proc/self/exe").string()) + " --gtest_filter=" +
-                          "'" + info->test_suite_name() + "." + info->name() + "' > " + quoted(out.string()) + " 2>&1";
+  using testing_support::shellQuoted;
+  const std::string cmd = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + env + " " + kInner +
+                          "=1 xvfb-run -a -s '-screen 0 " + screen + "x24' " + shellQuoted(fs::read_symlink("/proc/self/exe")) +
+                          " --gtest_filter=" + shellQuoted(std::string(info->test_suite_name()) + "." + info->name()) + " > " +
+                          shellQuoted(out) + " 2>&1";
   const int status = std::system(cmd.c_str());
   std::ifstream in(out);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

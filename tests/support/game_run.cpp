@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/shell_quote.hpp"
 #include "tests/support/shots.hpp"
 
 namespace fs = std::filesystem;
@@ -30,9 +31,9 @@ void GameRun::storeBefore(const std::string& name, const std::string& content) {
 
 bool GameRun::play(const std::string& script) {
   std::ofstream(dir_ / "script.txt") << script;
-  const std::string cmd = std::string("\"") + GLOMBLE_BINARY + "\" --headless --content 1425x900 --seed 1" +
-                          " --today 2026-03-14 --data-dir \"" + (dir_ / "data").string() + "\" --script \"" +
-                          (dir_ / "script.txt").string() + "\" > \"" + (dir_ / "out.txt").string() + "\" 2>&1";
+  const std::string cmd = shellQuoted(GLOMBLE_BINARY) + " --headless --content 1425x900 --seed 1" +
+                          " --today 2026-03-14 --data-dir " + shellQuoted(dir_ / "data") + " --script " +
+                          shellQuoted(dir_ / "script.txt") + " > " + shellQuoted(dir_ / "out.txt") + " 2>&1";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
