@@ -53,10 +53,14 @@ std::string sceneNamesText(const engine::SceneManager& scenes) {
   std::set<std::string> levelNames;
   for (int n : levels) levelNames.insert("level" + std::to_string(n));
   std::string text;
-  if (!levels.empty())
-    text = "level" + std::to_string(levels.front()) + " to level" + std::to_string(levels.back());
+  const auto add = [&](const std::string& name) { text += (text.empty() ? "" : ", ") + name; };
+  // The levels as one range where there is no gap among them.
+  if (!levels.empty() && levels.back() - levels.front() + 1 == static_cast<int>(levels.size()))
+    add("level" + std::to_string(levels.front()) + " to level" + std::to_string(levels.back()));
+  else
+    for (int n : levels) add("level" + std::to_string(n));
   for (const auto& name : scenes.names())
-    if (!levelNames.contains(name)) text += (text.empty() ? "" : ", ") + name;
+    if (!levelNames.contains(name)) add(name);
   return text;
 }
 

@@ -26,7 +26,7 @@ void overlay(DocumentUnit& unit, DocumentWrite w) {
     unit.push_back(std::move(w));
 }
 
-// A path in a message, quoted, with whatever bytes it holds shown.
+// A path in a message, quoted (the log shows its bytes).
 std::string inQuotes(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 long long killAtFromEnvironment() {
@@ -113,7 +113,7 @@ void Documents::startWriter() {
   }
   const std::uint64_t first = nextUnit_++;
   for (const auto& [name, content] : offDisk_) {
-    pending_[name] = {content, first};
+    pending_[name] = first;
     known_[name] = content;
   }
   queue_.push_back({first, {}});
@@ -129,7 +129,7 @@ std::optional<std::string> Documents::read(const std::string& name) {
   {
     std::lock_guard lock(mutex_);
     startWriter();
-    if (const auto it = pending_.find(name); it != pending_.end()) written = it->second.content;
+    if (pending_.contains(name)) written = known_.at(name);
   }
   deliverErrors();
   // Only this thread adds to what is pending, so a value gone from it is already in its file.
@@ -190,7 +190,7 @@ bool Documents::write(DocumentUnit unit) {
     startWriter();
     const std::uint64_t number = nextUnit_++;
     for (const auto& [name, content] : files) {
-      pending_[name] = {content, number};
+      pending_[name] = number;
       known_[name] = content;
       unreadable_.erase(name);
     }
@@ -228,7 +228,7 @@ void Documents::writerLoop() {
     // A value that is not in its file stays readable for the rest of the run.
     for (const auto& name : written) {
       const auto it = pending_.find(name);
-      if (it != pending_.end() && it->second.unit <= q.number) pending_.erase(it);
+      if (it != pending_.end() && it->second <= q.number) pending_.erase(it);
     }
     doneUnit_ = q.number;
     changed_.notify_all();

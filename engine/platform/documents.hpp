@@ -82,10 +82,6 @@ private:
     std::uint64_t number;
     DocumentUnit unit;
   };
-  struct Pending {
-    std::string content;
-    std::uint64_t unit;  // the newest unit that writes it
-  };
 
   void startWriter();
   // Under the mutex. None while the folder is not there and `makeFolder` is false.
@@ -110,7 +106,8 @@ private:
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Queued> queue_;
-  std::map<std::string, Pending> pending_;  // written, not yet (or never) in its file
+  // Written, not yet (or never) in its file: the newest unit that writes it. Its content is in `known_`.
+  std::map<std::string, std::uint64_t> pending_;
   std::set<std::string> unreadable_;
   std::map<std::string, std::string> known_;  // each value as this run last read or wrote it
   std::optional<FolderLock::State> claim_;
