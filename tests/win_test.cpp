@@ -69,6 +69,12 @@ struct WinScreen : Harness {
   engine::Text* text(const std::string& name) {
     return dynamic_cast<engine::Text*>(rt().display().stage().findByName(name).get());
   }
+  // What a text shows; a text that is not there fails the test rather than ending it.
+  std::string shown(const std::string& name) {
+    const engine::Text* t = text(name);
+    if (!t) ADD_FAILURE() << "no text \"" << name << "\" on the stage";
+    return t ? t->text() : "(none)";
+  }
   int countOnStage(const std::string& name) {
     int n = 0;
     for (const auto& child : rt().display().stage().children()) n += child->name == name;
@@ -138,13 +144,13 @@ TEST(WinScreen, StarsCreditsTimeAndLives) {
     EXPECT_EQ(stars->texture().file, std::to_string(c.stars) + "_stars.png");
     EXPECT_EQ(h.countOnStage("lifeOn"), c.lit) << where;
     EXPECT_EQ(h.countOnStage("lifeOff"), 6 - c.lit) << where;
-    EXPECT_EQ(h.text("livesText")->text(), c.livesText) << where;
-    EXPECT_EQ(h.text("timeText")->text(), "37");
+    EXPECT_EQ(h.shown("livesText"), c.livesText) << where;
+    EXPECT_EQ(h.shown("timeText"), "37");
     EXPECT_EQ(shell::game().lives, std::max(c.lives, 1)) << where;
     EXPECT_EQ(h.file("lives.data"), "0") << "a life given back is not stored";
     h.runFor(1000);
-    EXPECT_EQ(h.text("scoreText")->text(), "  50000");
-    EXPECT_EQ(h.text("scoreTextShadow")->text(), "") << "the counted credits have no shadow";
+    EXPECT_EQ(h.shown("scoreText"), "  50000");
+    EXPECT_EQ(h.shown("scoreTextShadow"), "") << "the counted credits have no shadow";
   }
 }
 
@@ -216,9 +222,9 @@ TEST(FinalOverlay, CountsTheCreditsUpAndShowsTheAttempts) {
     FinalOverlay h(karma, 321);
     ASSERT_EQ(h.rt().scenes().overlayName(), "win20");
     h.runFor(1000);
-    EXPECT_EQ(h.text("scoreText")->text(), shown);
-    EXPECT_EQ(h.text("scoreTextShadow")->text(), "");
-    EXPECT_EQ(h.text("attemptsText")->text(), "321");
+    EXPECT_EQ(h.shown("scoreText"), shown);
+    EXPECT_EQ(h.shown("scoreTextShadow"), "");
+    EXPECT_EQ(h.shown("attemptsText"), "321");
     EXPECT_NE(h.console().find("[SFX] Playing file: 2"), std::string::npos) << "the settings track plays";
   }
 }
