@@ -15,6 +15,7 @@
 #include "tests/support/engine/crash_states.hpp"
 #include "tests/support/picture.hpp"
 #include "tests/support/shell_quote.hpp"
+#include "tests/support/window_environment.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -400,9 +401,8 @@ TEST(Window, TheRealBinaryDrawsInAWindowUnderXvfb) {
   fs::remove(windowShot);
   // The menu stands on screen by then (the splash's fade to it leaves the screen black for a moment).
   const std::string script = writeScript("window.txt", "2500 screenshot " + windowShot.string() + "\n2600 quit\n");
-  // Without the tests' own SDL_VIDEODRIVER=dummy, so that the window is a real one on the X server.
   const ProgramRun r = runGlomble("--seed 3 --data-dir " + scratch("data-w").string() + " --window 1280x720 --script " + script,
-                           "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+                           testing_support::windowEnvironment() + " xvfb-run -a -s '-screen 0 1280x720x24'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(fs::exists(windowShot)) << r.output;
   const std::string headless = writeScript("headless.txt", "2500 screenshot " + headlessShot.string() + "\n2600 quit\n");

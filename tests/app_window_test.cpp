@@ -6,6 +6,7 @@
 
 #include "tests/support/picture.hpp"
 #include "tests/support/shell_quote.hpp"
+#include "tests/support/window_environment.hpp"
 // After gtest: X's headers define None, Bool and Status as macros.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -54,8 +55,9 @@ void runUnderXvfb(const std::string& screen, const std::string& env = "") {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   const fs::path out = scratch("inner.txt");
   using testing_support::shellQuoted;
-  const std::string cmd = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + env + " " + kInner +
-                          "=1 xvfb-run -a -s '-screen 0 " + screen + "x24' " + shellQuoted(fs::read_symlink("/proc/self/exe")) +
+  const std::string cmd = testing_support::windowEnvironment() + " " + env + " " + kInner +
+                          "=1 xvfb-run -a -s '-screen 0 " + screen + "x24' " +
+                          shellQuoted(fs::read_symlink("/proc/self/exe")) +
                           " --gtest_filter=" + shellQuoted(std::string(info->test_suite_name()) + "." + info->name()) + " > " +
                           shellQuoted(out) + " 2>&1";
   const int status = std::system(cmd.c_str());
