@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/display/draw_log.hpp"
 #include "engine/display/filtered_scale.hpp"
 #include "engine/display/scaled_copies.hpp"
 #include "engine/display/internal/software_copy.hpp"
@@ -101,6 +102,10 @@ Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget) : sdl_(sdl) {
 Renderer::~Renderer() = default;
 
 void Renderer::beginFrame(Color c) {
+  if (log_) {
+    log_->frame(toSdl(c));
+    return;
+  }
   clearColor_ = c;
   clearPending_ = true;
   if (copies_) copies_->newFrame();
@@ -142,6 +147,10 @@ void Renderer::fillRect(const Affine& m, double x, double y, double w, double h,
   const SDL_Rect r = snappedBox(m, {x, y, x + w, y + h});
   if (r.w <= 0 || r.h <= 0) return;
   const SDL_Color k = toSdl(c);
+  if (log_) {
+    log_->rect(r, k);
+    return;
+  }
   SDL_Rect storage;
   const SDL_Rect* clip = clipRect(storage);
   const bool covers = drawsInSoftware() && k.a == 255 && !clip &&
@@ -194,6 +203,32 @@ std::optional<Drawn> drawnAs(const Affine& m, LocalBox image, TexturePart part, 
   return d;
 }
 
+// The part `shown` of an image drawn as `d`, as SDL's general copy would draw it: the source pixels under it and
+// its box on the frame.
+void logImage(DrawLog& log, const Affine& m, LocalBox image, LocalBox shown, const Drawn& d, SDL_Color mod) {
+  const SDL_Rect& s = d.source;
+  auto part = [&](double x0, double y0, double x1, double y1) {
+    const double fx = s.w / (image.x1 - image.x0), fy = s.h / (image.y1 - image.y0);
+    const int px = static_cast<int>(std::lround(s.x + (x0 - image.x0) * fx));
+    const int py = static_cast<int>(std::lround(s.y + (y0 - image.y0) * fy));
+    return SDL_Rect{px, py, static_cast<int>(std::lround(s.x + (x1 - image.x0) * fx)) - px,
+                    static_cast<int>(std::lround(s.y + (y1 - image.y0) * fy)) - py};
+  };
+  if (d.flat) {  // on whole pixels, as drawn
+    SDL_Rect c = snappedBox(m, shown);
+    if (!SDL_IntersectRect(&c, &d.box, &c)) return;
+    const SDL_Rect& b = d.box;
+    const double ux = (image.x1 - image.x0) / b.w, uy = (image.y1 - image.y0) / b.h;
+    log.image(*d.from, part(image.x0 + (c.x - b.x) * ux, image.y0 + (c.y - b.y) * uy, image.x0 + (c.x + c.w - b.x) * ux,
+                            image.y0 + (c.y + c.h - b.y) * uy),
+              {c.x + c.w / 2.0, c.y + c.h / 2.0}, c.w, c.h, 0, mod);
+    return;
+  }
+  const Point centre = m.apply({(shown.x0 + shown.x1) / 2, (shown.y0 + shown.y1) / 2});
+  log.image(*d.from, part(shown.x0, shown.y0, shown.x1, shown.y1), centre, std::hypot(m.a, m.b) * (shown.x1 - shown.x0),
+            std::hypot(m.c, m.d) * (shown.y1 - shown.y0), std::atan2(m.b, m.a) * 180 / M_PI, mod);
+}
+
 }  // namespace
 
 void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod,
@@ -212,6 +247,10 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
   }
   const std::optional<Drawn> d = drawnAs(m, image, part, tex, inLayer_);
   if (!d) return;
+  if (log_) {
+    logImage(*log_, m, image, shown, *d, toSdl(mod));
+    return;
+  }
   const Texture& t = *d->from;
   const SDL_Rect& s = d->source;
   if (!d->flat) {
@@ -313,10 +352,14 @@ void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, Smoo
 void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c, SmoothEdges smooth) {
   if (pts.size() < 3 || c.a <= 0) return;
   const SDL_Color k = toSdl(c);
-  if (copier_) {
+  if (copier_ || log_) {
     std::vector<Point> onFrame;
     onFrame.reserve(pts.size());
     for (const Point& p : pts) onFrame.push_back(m.apply(p));
+    if (log_) {
+      log_->polygon(onFrame, k);
+      return;
+    }
     SDL_Rect storage;
     flushClear();
     out_->fillPolygon(onFrame, smooth, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
@@ -395,13 +438,11 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    return;
-  }
+  SDL_Rect storage;
   // An empty mask lets nothing through.
-  const SDL_Rect r{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
-  SDL_RenderSetClipRect(sdl_, &r);
+  const SDL_Rect* r = clipRect(storage);
+  if (log_) log_->clip(r);
+  SDL_RenderSetClipRect(sdl_, r);
 }
 
 std::pair<int, int> Renderer::targetSize() const {

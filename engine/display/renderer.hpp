@@ -19,6 +19,7 @@ struct SDL_Rect;
 
 namespace engine {
 
+class DrawLog;
 class ScaledCopies;
 class SoftwareCopier;
 
@@ -54,8 +55,10 @@ public:
 
   // Every draw through SDL's own general path: what the shortcuts must match pixel for pixel.
   void setReferenceDrawing(bool on) { reference_ = on; }
+  // Frames told to `log` instead of drawn, as SDL's general path would draw them (null: drawn).
+  void setDrawLog(DrawLog* log) { log_ = log; }
   // Whether the shortcuts of software drawing are taken.
-  bool drawsInSoftware() const { return copier_ && !reference_; }
+  bool drawsInSoftware() const { return copier_ && !reference_ && !log_; }
 
   // A frame, cleared to `c` (or covered by what is drawn first); ended before its pixels are read or shown.
   void beginFrame(Color c);
@@ -112,6 +115,7 @@ private:
   SoftwareCopier* out_ = nullptr;            // the frame's, or a layer's while it is drawn
   std::unique_ptr<ScaledCopies> copies_;
   bool reference_ = false;
+  DrawLog* log_ = nullptr;
   bool clearPending_ = false;
   Color clearColor_;
   struct ClipRect {

@@ -118,6 +118,8 @@ TexturePtr Resources::load(const std::string& file, bool turned) {
 TexturePtr Resources::decoded(const std::string& source, const std::string& file, double density, bool turned) {
   auto t = std::make_shared<Texture>();
   t->file = file;
+  t->path = source;
+  t->turned = turned;
   if (decoding_ != Decoding::AtLoad) {
     if (const auto size = pngSize(source)) {
       setSize(*t, size->first, size->second, density, turned);

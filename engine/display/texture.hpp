@@ -58,6 +58,9 @@ public:
   double width = 0, height = 0;
   bool placeholder = false;  // the file was missing: drawn as a magenta box
   std::string file;
+  // The file the pixels are decoded from (a twin's own), turned a quarter clockwise if `turned`; empty for a text.
+  std::string path;
+  bool turned = false;
   // Known once decoded: where the pixels are opaque, partly transparent or fully (for software drawing).
   const PixelRuns& runs() const { return decodedNow().runs_; }
   bool opaque() const { return runs().opaque; }

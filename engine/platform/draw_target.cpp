@@ -56,9 +56,11 @@ DrawTarget::~DrawTarget() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool DrawTarget::makeFrame(int width, int height) {
-  ownPixels_.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
-  frame_ = SDL_CreateRGBSurfaceWithFormatFrom(ownPixels_.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+bool DrawTarget::makeFrame(int width, int height, SDL_Surface* shown) {
+  if (!shown) ownPixels_.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+  inWindow_ = shown != nullptr;
+  frame_ = SDL_CreateRGBSurfaceWithFormatFrom(shown ? shown->pixels : ownPixels_.data(), width, height, 32, width * 4,
+                                              SDL_PIXELFORMAT_ARGB8888);
   renderer_ = frame_ ? SDL_CreateSoftwareRenderer(frame_) : nullptr;
   name_ = "software";
   return renderer_ != nullptr;
@@ -125,7 +127,8 @@ std::unique_ptr<DrawTarget> DrawTarget::window(const std::string& title, int wid
   }
   // Else SDL backs the window's surface with an OpenGL texture, the software rasterizer's cost all over again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!t->makeFrame(width, height)) {
+  SDL_Surface* shown = SDL_GetWindowSurface(t->window_);
+  if (!t->makeFrame(width, height, shown && fitsInto(shown, width, height) ? shown : nullptr)) {
     problem = std::string("the window's renderer could not be made: ") + SDL_GetError();
     return nullptr;
   }
@@ -167,7 +170,7 @@ void DrawTarget::present() {
   if (inWindow_) drawInOwnPixels();
   SDL_Surface* shown = SDL_GetWindowSurface(window_);  // made anew by SDL after a resize
   if (!shown) return;
-  if (fitsInto(shown)) {
+  if (fitsInto(shown, frameWidth_, frameHeight_)) {
     drawInto(shown);
   } else {  // black bars round the scaled frame
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
@@ -177,20 +180,22 @@ void DrawTarget::present() {
   SDL_UpdateWindowSurface(window_);
 }
 
-bool DrawTarget::fitsInto(const SDL_Surface* shown) const {
+bool DrawTarget::fitsInto(const SDL_Surface* shown, int width, int height) {
   const SDL_PixelFormat* f = shown->format;
-  return shown->w == frame_->w && shown->h == frame_->h && shown->pitch == frame_->pitch && f->BytesPerPixel == 4 &&
+  return shown->w == width && shown->h == height && shown->pitch == width * 4 && f->BytesPerPixel == 4 &&
          f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
 }
 
 void DrawTarget::drawInto(SDL_Surface* shown) {
   std::memcpy(shown->pixels, frame_->pixels, static_cast<std::size_t>(frame_->pitch) * frame_->h);
   frame_->pixels = shown->pixels;  // the renderer draws through the frame surface, wherever its pixels lie
+  std::vector<std::uint32_t>().swap(ownPixels_);
   inWindow_ = true;
 }
 
 void DrawTarget::drawInOwnPixels() {
-  std::memcpy(ownPixels_.data(), frame_->pixels, static_cast<std::size_t>(frame_->pitch) * frame_->h);
+  const auto* shown = static_cast<const std::uint32_t*>(frame_->pixels);
+  ownPixels_.assign(shown, shown + static_cast<std::size_t>(frame_->w) * frame_->h);
   frame_->pixels = ownPixels_.data();
   inWindow_ = false;
 }

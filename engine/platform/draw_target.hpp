@@ -21,7 +21,8 @@ namespace engine {
 // window's own accelerated renderer. SDL_RENDER_DRIVER, when set, picks the window's renderer instead.
 // The frame keeps the size it was made with: a window the player resizes shows it scaled to fit, centred,
 // with black bars. A GPU renderer draws into a canvas texture of the frame's size for that. While the window is
-// the frame's size, software drawing goes straight into the window's own pixels, and a present only shows them.
+// the frame's size, software drawing goes straight into the window's own pixels (from the first frame), a present
+// only shows them, and the frame keeps no pixels of its own.
 class DrawTarget {
 public:
   // Null (with an error logged) when it can't be made.
@@ -49,12 +50,14 @@ public:
 
 private:
   DrawTarget() = default;
-  bool makeFrame(int width, int height);
+  // The frame surface, drawing in the pixels of `shown` (the window's) or, when null, in pixels of its own.
+  bool makeFrame(int width, int height, SDL_Surface* shown = nullptr);
   // The shown window made smaller and placed, where it and its frame would not fit the desktop.
   void fitWithFrame();
-  // Whether the frame can be drawn in these pixels of the window: same size, same layout of a pixel.
-  bool fitsInto(const SDL_Surface* shown) const;
-  // The frame's drawing moved between its own pixels and the window's, its picture kept.
+  // Whether a frame of this size can be drawn in these pixels of the window: same size, same layout of a pixel.
+  static bool fitsInto(const SDL_Surface* shown, int width, int height);
+  // The frame's drawing moved between its own pixels and the window's, its picture kept; its own pixels are let go
+  // while it draws in the window's.
   void drawInto(SDL_Surface* shown);
   void drawInOwnPixels();
   // Where the frame lies in a window of this size.
