@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
+#include "engine/display/filtered_scale.hpp"
 #include "engine/display/scaled_copies.hpp"
 #include "engine/display/transition.hpp"
 #include "tests/support/engine/display_fixture.hpp"
@@ -138,6 +139,30 @@ TEST(Resources, DecodedAtTheFirstDrawItIsTheImageLoadedAtOnce) {
     EXPECT_EQ(lazy.pixel(k, k), 0xFF0000u);
     EXPECT_EQ(lazy.resources.textureBytes(), eager.resources.textureBytes());
   }
+}
+
+// What nothing shows any more is let go, its double-resolution twin with it; asked for again, it is loaded anew and
+// draws as before.
+TEST(Resources, AnImageNothingHoldsIsLetGoAndLoadedAgainWhenAsked) {
+  SheetFiles files;
+  DisplayFixture f(60, 40, 1.0, files.dir.string());
+  auto image = f.display.newImage(nullptr, "plain.png", 60, 40);  // enlarged past its pixels: from its twin
+  image->anchorX = image->anchorY = 0;
+  const std::vector<std::uint32_t> before = f.drawnFrame();
+  const std::size_t bytes = f.resources.textureBytes();
+  EXPECT_EQ(bytes, (30 * 20 + 60 * 40) * 4u) << "the image and its twin";
+  std::weak_ptr<const Texture> held = f.resources.image("plain.png");
+  f.resources.releaseUnused();
+  EXPECT_FALSE(held.expired()) << "an image still shown";
+  EXPECT_EQ(f.resources.textureBytes(), bytes);
+  image->removeSelf();
+  image.reset();
+  f.resources.releaseUnused();
+  EXPECT_TRUE(held.expired());
+  EXPECT_EQ(f.resources.textureBytes(), 0u);
+  auto again = f.display.newImage(nullptr, "plain.png", 60, 40);
+  again->anchorX = again->anchorY = 0;
+  EXPECT_EQ(f.drawnFrame(), before);
 }
 
 TEST(Resources, MissingImageLogsAndDrawsAMagentaBox) {
@@ -493,26 +518,71 @@ TEST(SoftwareDrawing, ScaledImagesShowNoStepsOfTheirPixels) {
     }
 }
 
-// The kept copies follow what a frame draws: whatever the byte limit, a frame keeps every copy it drew and the
-// next frame that draws them again makes none anew; what a frame no longer draws goes once a new copy is made.
-TEST(ScaledCopies, AFrameKeepsWhatItDrawsWhateverTheLimit) {
+// An image of one opaque colour, or transparent but for a block of it.
+std::shared_ptr<Texture> plainTexture(int w, int h, std::optional<SDL_Rect> block = std::nullopt) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, block ? &*block : nullptr, 0xFF3080C0u);
   auto texture = std::make_shared<Texture>();
-  texture->adopt(SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888), nullptr, true);
-  ScaledCopies copies(1);
-  const SDL_Rect whole{0, 0, 20, 20};
+  texture->adopt(s, nullptr, true);
+  return texture;
+}
+
+// The kept copies follow what the frames draw: a frame keeps every copy it drew, and the next frame that draws them
+// again makes none anew; a copy goes once a frame draws its image by other copies, once its image is gone, and once
+// it has not been drawn for a while.
+TEST(ScaledCopies, KeptWhileTheFramesDrawThem) {
+  const auto texture = plainTexture(20, 20), hidden = plainTexture(10, 10);
+  auto gone = plainTexture(10, 10);
+  ScaledCopies copies;
+  const SDL_Rect whole{0, 0, 20, 20}, small{0, 0, 10, 10};
   std::vector<const ScaledCopy*> made;
   for (int size : {30, 40, 50}) made.push_back(copies.get(*texture, whole, size, size));
-  const std::size_t held = copies.bytes();
-  EXPECT_EQ(held, (30 * 30 + 40 * 40 + 50 * 50) * 4u);
+  copies.get(*hidden, small, 20, 20);
+  copies.get(*gone, small, 20, 20);
+  const std::size_t shown = (30 * 30 + 40 * 40 + 50 * 50) * 4u, others = 2 * 20 * 20 * 4u;
+  EXPECT_EQ(copies.bytes(), shown + others);
   copies.newFrame();
   for (std::size_t i = 0; i < made.size(); ++i) {
     const int size = 30 + 10 * static_cast<int>(i);
     EXPECT_EQ(copies.get(*texture, whole, size, size), made[i]) << "the copy at " << size << " was made again";
   }
-  EXPECT_EQ(copies.bytes(), held);
+  EXPECT_EQ(copies.bytes(), shown + others) << "what the frame before drew, all of it, whatever its size";
+  gone.reset();
   copies.newFrame();
+  EXPECT_EQ(copies.bytes(), shown + others / 2) << "the copy of an image that is gone";
   copies.get(*texture, whole, 60, 60);
-  EXPECT_EQ(copies.bytes(), 60 * 60 * 4u);
+  copies.newFrame();
+  EXPECT_EQ(copies.bytes(), 60 * 60 * 4u + others / 2) << "the copies of an image the frame drew at another size";
+  // Three frames have ended since the hidden image was drawn.
+  for (std::uint64_t ended = 3; ended < ScaledCopies::kRestFrames; ++ended) {
+    copies.get(*texture, whole, 60, 60);
+    copies.newFrame();
+  }
+  EXPECT_EQ(copies.bytes(), 60 * 60 * 4u + others / 2) << "the copy of an image hidden for a while is kept";
+  copies.get(*texture, whole, 60, 60);
+  copies.newFrame();
+  EXPECT_EQ(copies.bytes(), 60 * 60 * 4u) << "the copy of an image hidden for longer";
+}
+
+// A copy keeps only its pixels that are not all transparent: those of the copy of the whole image, less what lies
+// round them.
+TEST(ScaledCopies, OnlyWhatIsNotTransparentIsKept) {
+  const auto texture = plainTexture(40, 40, SDL_Rect{22, 10, 6, 4});
+  const SDL_Rect whole{0, 0, 40, 40};
+  SDL_Surface* full = filteredCopy(texture->surface(), whole, 100, 70);
+  ScaledCopies copies;
+  const ScaledCopy* copy = copies.get(*texture, whole, 100, 70);
+  ASSERT_TRUE(copy && full);
+  EXPECT_LT(copy->surface->w * copy->surface->h, 100 * 70 / 20);
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const int kx = x - copy->x, ky = y - copy->y;
+      const bool kept = kx >= 0 && ky >= 0 && kx < copy->surface->w && ky < copy->surface->h;
+      const Uint32 expected = static_cast<const Uint32*>(full->pixels)[y * 100 + x];
+      const Uint32 got = kept ? static_cast<const Uint32*>(copy->surface->pixels)[ky * copy->surface->pitch / 4 + kx] : 0;
+      ASSERT_EQ(got, expected) << "at " << x << ", " << y;
+    }
+  SDL_FreeSurface(full);
 }
 
 // On a large screen the full-screen layers of a frame (three seen through one another here, more than 48 MiB
@@ -520,7 +590,7 @@ TEST(ScaledCopies, AFrameKeepsWhatItDrawsWhateverTheLimit) {
 TEST(ScaledCopies, ALargeFrameKeepsItsFullScreenCopies) {
   DrawingFiles files;
   DisplayFixture f(2880, 1800, 1.0, files.dir.string());
-  for (const char* file : {"solid.png", "opaque.png", "soft.png"}) {
+  for (const char* file : {"solid.png", "opaque.png", "white.png"}) {
     auto layer = f.display.newImage(nullptr, file, 2880, 1800);
     layer->anchorX = layer->anchorY = 0;
     layer->alpha = 0.9;

@@ -1,7 +1,8 @@
 // Software drawing takes shortcuts (opaque images unblended, transparent parts skipped, scaled copies kept and
 // drawn 1:1, the clear left out under a covering image, rotated walls drawn once into a layer); each must give
 // the pixels SDL's own general path gives. Every built level is played through its pinned winning shot, and
-// every screen is visited, with every third frame drawn both ways and compared pixel for pixel.
+// every screen is visited, with every third frame drawn both ways and compared pixel for pixel. A scene's images go
+// with it and, loaded anew, draw the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -134,5 +135,30 @@ TEST_P(ScreenDrawing, ShortcutsDrawWhatTheReferenceDraws) { drawsAsTheReference(
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenDrawing, testing::ValuesIn(screenVisits()),
                          [](const testing::TestParamInfo<Visit>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The frame a level draws a while after it is asked for.
+std::vector<std::uint32_t> levelOneAfterAWhile(Harness& h) {
+  h.rt().scenes().gotoScene("level1", {engine::Effect::Fade, 400, {}, false});
+  h.runFor(1500);
+  return h.rt().framePixels();
+}
+
+// A level's images go with it: nothing else holds them. Visited again, it loads them anew and draws as it did.
+TEST(SceneImages, ALevelsImagesGoWithItAndDrawTheSameWhenItComesBack) {
+  Harness h;
+  h.runUntil(3500);
+  const std::vector<std::uint32_t> first = levelOneAfterAWhile(h);
+  const std::weak_ptr<engine::Texture> ground = h.rt().resources().image("ground1.png");
+  ASSERT_FALSE(ground.expired());
+  h.rt().scenes().gotoScene("menu", {engine::Effect::Fade, 400, {}, false});
+  h.runFor(1000);
+  ASSERT_EQ(h.scene(), "menu");
+  EXPECT_TRUE(ground.expired()) << "the level's ground outlived it";
+  EXPECT_EQ(levelOneAfterAWhile(h), first);
+}
 
 }  // namespace

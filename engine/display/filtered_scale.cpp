@@ -156,26 +156,39 @@ Uint32 unweighed(const std::uint32_t* sum, const Layout& l) {
   return (r << l.rShift) | (g << l.gShift) | (b << l.bShift) | alpha;
 }
 
-// Output rows [rowFrom, rowTo) of the copy.
-void filterRows(SDL_Surface* src, const SDL_Rect& rect, SDL_Surface* out, const Taps& across, const Taps& down, int rowFrom,
-                int rowTo) {
+// The outputs of one axis whose taps reach the source pixels [lo, hi): [first, last) of them, or [0, 1) if none.
+std::pair<int, int> reaching(const Taps& t, int lo, int hi) {
+  const int n = static_cast<int>(t.outputs.size());
+  int first = 0, last = n;
+  while (first < n && t.outputs[static_cast<std::size_t>(first)].first + t.outputs[static_cast<std::size_t>(first)].count <= lo) ++first;
+  while (last > first && t.outputs[static_cast<std::size_t>(last - 1)].first >= hi) --last;
+  return first < last ? std::pair{first, last} : std::pair{0, 1};
+}
+
+// Rows [rowFrom, rowTo) of the copy's `part`, which `out` holds.
+void filterRows(SDL_Surface* src, const SDL_Rect& rect, const PixelBox& part, SDL_Surface* out, const Taps& across,
+                const Taps& down, int rowFrom, int rowTo) {
   const Layout layout(src->format);
-  const int w = out->w;
-  const std::size_t n = static_cast<std::size_t>(w) * 4;
+  const std::size_t n = static_cast<std::size_t>(part.w) * 4;
+  // The source columns the part's outputs take, from c0.
+  const int c0 = across.outputs[static_cast<std::size_t>(part.x)].first;
+  const Taps::Output& lastOut = across.outputs[static_cast<std::size_t>(part.x + part.w - 1)];
+  const int columns = lastOut.first + lastOut.count - c0;
   // Each source row filtered across once it is first needed, and let go once the output rows have passed it.
   std::vector<std::vector<std::uint16_t>> rows(static_cast<std::size_t>(rect.h));
-  std::vector<std::uint16_t> weighed(static_cast<std::size_t>(rect.w) * 4);
+  std::vector<std::uint16_t> weighed(static_cast<std::size_t>(columns) * 4);
   std::vector<std::uint32_t> sum(n);
   int released = 0;
   auto rowAcross = [&](int k) -> const std::uint16_t* {
     std::vector<std::uint16_t>& row = rows[static_cast<std::size_t>(k)];
     if (!row.empty()) return row.data();
-    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (rect.y + k) * src->pitch) + rect.x;
-    weighRow(in, rect.w, layout, weighed.data());
+    const auto* in =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (rect.y + k) * src->pitch) + rect.x + c0;
+    weighRow(in, columns, layout, weighed.data());
     row.resize(n);
-    for (int i = 0; i < w; ++i) {
-      const Taps::Output& o = across.outputs[static_cast<std::size_t>(i)];
-      pixelAcross(&weighed[static_cast<std::size_t>(o.first) * 4], &across.weights[static_cast<std::size_t>(o.weightsAt)],
+    for (int i = 0; i < part.w; ++i) {
+      const Taps::Output& o = across.outputs[static_cast<std::size_t>(part.x + i)];
+      pixelAcross(&weighed[static_cast<std::size_t>(o.first - c0) * 4], &across.weights[static_cast<std::size_t>(o.weightsAt)],
                   o.count, &row[static_cast<std::size_t>(i) * 4]);
     }
     return row.data();
@@ -185,34 +198,42 @@ void filterRows(SDL_Surface* src, const SDL_Rect& rect, SDL_Surface* out, const 
     for (; released < o.first; ++released) std::vector<std::uint16_t>().swap(rows[static_cast<std::size_t>(released)]);
     for (int t = 0; t < o.count; ++t)
       accumulate(rowAcross(o.first + t), down.weights[static_cast<std::size_t>(o.weightsAt + t)], sum.data(), n, t == 0);
-    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
-    for (int i = 0; i < w; ++i) dst[i] = unweighed(&sum[static_cast<std::size_t>(i) * 4], layout);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + (j - part.y) * out->pitch);
+    for (int i = 0; i < part.w; ++i) dst[i] = unweighed(&sum[static_cast<std::size_t>(i) * 4], layout);
   }
 }
 
 }  // namespace
 
-SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int h, bool oneThread) {
+FilteredPart filteredPart(SDL_Surface* source, const SDL_Rect& rect, int w, int h, const PixelBox& content, bool oneThread) {
   if (!source || w <= 0 || h <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
       rect.x + rect.w > source->w || rect.y + rect.h > source->h)
-    return nullptr;
+    return {};
   SDL_Surface* own = nullptr;
   SDL_Surface* src = source;
   if (!eightBitChannels(source->format)) {
     own = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!own) return nullptr;
+    if (!own) return {};
     src = own;
   }
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
+  const Taps across = tapsFor(rect.w, w), down = tapsFor(rect.h, h);
+  const auto [x0, x1] = reaching(across, content.x - rect.x, content.x + content.w - rect.x);
+  const auto [y0, y1] = reaching(down, content.y - rect.y, content.y + content.h - rect.y);
+  const PixelBox part{x0, y0, x1 - x0, y1 - y0};
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, src->format->format);
   if (out) {
-    const Taps across = tapsFor(rect.w, w), down = tapsFor(rect.h, h);
     if (oneThread)
-      filterRows(src, rect, out, across, down, 0, h);
+      filterRows(src, rect, part, out, across, down, part.y, part.y + part.h);
     else
-      inRowBands(h, static_cast<std::size_t>(w), [&](int from, int to) { filterRows(src, rect, out, across, down, from, to); });
+      inRowBands(part.h, static_cast<std::size_t>(part.w),
+                 [&](int from, int to) { filterRows(src, rect, part, out, across, down, part.y + from, part.y + to); });
   }
   if (own) SDL_FreeSurface(own);
-  return out;
+  return {out, part.x, part.y};
+}
+
+SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int h, bool oneThread) {
+  return filteredPart(source, rect, w, h, PixelBox{rect.x, rect.y, rect.w, rect.h}, oneThread).surface;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/display/pixel_runs.hpp"
 
 struct SDL_Surface;
 struct SDL_Rect;
@@ -11,5 +12,15 @@ namespace engine {
 // rectangle's edge take its edge. The copy has the source's format. Null if it can't be made. A large copy is made in
 // bands side by side (row_bands) unless `oneThread`.
 SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int h, bool oneThread = false);
+
+// The part of such a copy that may hold pixels other than fully transparent ones, when the source's pixels are fully
+// transparent outside `content` (its runs' box): those of the copy from (x, y) on; the rest of the copy is 0. Less
+// to keep and to filter, the same pixels. A null surface if it can't be made.
+struct FilteredPart {
+  SDL_Surface* surface = nullptr;
+  int x = 0, y = 0;
+};
+FilteredPart filteredPart(SDL_Surface* source, const SDL_Rect& rect, int w, int h, const PixelBox& content,
+                          bool oneThread = false);
 
 }  // namespace engine

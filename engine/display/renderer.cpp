@@ -16,9 +16,6 @@ namespace {
 
 // Drawn past this many times its own pixels, an image is drawn from its double-resolution twin.
 constexpr double kTwinFrom = 1.25;
-// The filtered copies kept, in frames' worth of pixels: what a level's animations draw, at any screen size.
-constexpr std::size_t kCopyFrames = 16;
-constexpr std::size_t kLeastCopyBytes = std::size_t{48} << 20;
 
 SDL_Color toSdl(Color c) {
   const Color k = c.clamped();
@@ -95,8 +92,7 @@ Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget) : sdl_(sdl) {
   if (!softwareTarget || !sdl || softwareTarget->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   copier_ = std::make_unique<SoftwareCopier>(softwareTarget);
   out_ = copier_.get();
-  const std::size_t frameBytes = static_cast<std::size_t>(softwareTarget->pitch) * softwareTarget->h;
-  copies_ = std::make_unique<ScaledCopies>(std::max(kLeastCopyBytes, kCopyFrames * frameBytes));
+  copies_ = std::make_unique<ScaledCopies>();
 }
 
 Renderer::~Renderer() = default;
@@ -301,14 +297,24 @@ void Renderer::copyToFrame(const Texture& t, const SDL_Rect& s, const SDL_Rect& 
   }
   const ScaledCopy* copy = scaled ? copies_->get(t, s, d.w, d.h) : nullptr;
   if (scaled && !copy) return;
+  SDL_Rect part = from, onto = c;
+  bool whole = true;
+  if (copy) {  // only its pixels that are not all transparent are kept
+    const SDL_Rect kept{copy->x, copy->y, copy->surface->w, copy->surface->h};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&from, &kept, &shown)) return;
+    part = {shown.x - kept.x, shown.y - kept.y, shown.w, shown.h};
+    onto = {c.x + shown.x - from.x, c.y + shown.y - from.y, shown.w, shown.h};
+    whole = kept.w == d.w && kept.h == d.h;
+  }
   const PixelRuns& runs = copy ? copy->runs : t.runs();
   SDL_Rect storage;
   const SDL_Rect* clip = clipRect(storage);
-  if (clearPending_ && copier_->coversTarget(runs.opaque, c, k, clip))
+  if (clearPending_ && copier_->coversTarget(whole && runs.opaque, onto, k, clip))
     clearPending_ = false;
   else
     flushClear();
-  copier_->copy(copy ? copy->surface : t.surface(), runs, from, c.x, c.y, k, clip);
+  copier_->copy(copy ? copy->surface : t.surface(), runs, part, onto.x, onto.y, k, clip);
 }
 
 void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, SmoothEdges smooth, const Texture& t,
@@ -324,10 +330,11 @@ void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, Smoo
     geometry(t.pixels(), q, 4, kQuad, 6);
     return;
   }
-  // The pixels at the drawn size: the source's own, or its filtered copy.
+  // The pixels at the drawn size: the source's own, or its filtered copy (of which those from `at` on are kept).
   std::unique_ptr<FreshCopy> fresh;
   SDL_Surface* pixels = nullptr;
   SDL_Rect area = s;
+  SDL_Point at{0, 0};
   if (w == s.w && h == s.h && t.surface()->format->BytesPerPixel == 4) {
     pixels = t.surface();
   } else if (reference_) {
@@ -337,6 +344,7 @@ void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, Smoo
   } else if (const ScaledCopy* copy = copies_->get(t, s, w, h)) {
     pixels = copy->surface;
     area = {0, 0, w, h};
+    at = {copy->x, copy->y};
   }
   if (!pixels) return;
   // From the target's pixels back to the source's.
@@ -346,7 +354,7 @@ void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, Smoo
   const Point quad[4] = {m.apply({c.x0, c.y0}), m.apply({c.x1, c.y0}), m.apply({c.x1, c.y1}), m.apply({c.x0, c.y1})};
   SDL_Rect storage;
   flushClear();
-  out_->mapImage(pixels, area, toSource, quad, smooth, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
+  out_->mapImage(pixels, at, area, toSource, quad, smooth, k, inLayer_ ? nullptr : clipRect(storage), !inLayer_);
 }
 
 void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c, SmoothEdges smooth) {

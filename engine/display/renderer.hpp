@@ -41,10 +41,10 @@ struct TexturePart {
 // On a software target (given at construction) unrotated images are copied 1:1 from their pixels or their
 // filtered copies, and rectangles filled as rectangles; turned images and polygons are drawn here with smooth
 // edges, each edge pixel by the share of it they cover. Shortcuts make the same pixels by faster ways: opaque
-// images without blending, only the part of an image that is not transparent, filtered copies kept (past a
-// limit that follows the frame's size, the least recently used are given up), the clear left out when an opaque
-// image covers the frame, translucent fills blended here. Reference drawing turns all of that off and draws
-// through SDL's own copies and fills, each filtered copy made afresh.
+// images without blending, only the part of an image that is not transparent, filtered copies kept while the
+// frames draw them (scaled_copies), the clear left out when an opaque image covers the frame, translucent fills
+// blended here. Reference drawing turns all of that off and draws through SDL's own copies and fills, each filtered
+// copy made afresh.
 class Renderer {
 public:
   explicit Renderer(SDL_Renderer* sdl, SDL_Surface* softwareTarget = nullptr);

@@ -219,6 +219,20 @@ std::pair<double, double> Resources::measure(const std::string& family, double s
   return {w / pixelsPerUnit_, h / pixelsPerUnit_};
 }
 
+void Resources::releaseUnused() {
+  // A twin is held by its image too: it goes once its image has.
+  for (bool released = true; released;) {
+    released = false;
+    for (auto it = images_.begin(); it != images_.end();)
+      if (it->second.use_count() == 1) {
+        it = images_.erase(it);
+        released = true;
+      } else {
+        ++it;
+      }
+  }
+}
+
 std::size_t Resources::textureBytes() const {
   std::size_t total = 0;
   for (const auto& [k, t] : images_) total += t->bytes();

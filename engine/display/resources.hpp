@@ -12,7 +12,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// Images, fonts and rendered texts, loaded once and kept. Files are looked up in the asset folder.
+// Images, fonts and rendered texts, loaded once and kept while something holds them. Files are looked up in the
+// asset folder.
 class Resources {
 public:
   // When an image file is decoded: when it is asked for; on worker threads from when it is asked for, ready by
@@ -40,6 +41,10 @@ public:
 
   // fontconfig's answer for a family name (the system font when the family is not installed).
   static std::string resolveFontFile(const std::string& family);
+
+  // Lets go of the images that nothing holds but these resources (those of scenes that are gone); an image asked
+  // for again is loaded again.
+  void releaseUnused();
 
   std::size_t textureBytes() const;
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <future>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,24 +20,29 @@ struct SDL_Rect;
 namespace engine {
 
 // A source rectangle of a texture filtered to a drawn size (filtered_scale), in the texture's own format, and its
-// runs of pixels.
+// runs of pixels: of the part that is not all transparent, which lies at (x, y) in the copy (0 round it).
 struct ScaledCopy {
   SDL_Surface* surface = nullptr;
   PixelRuns runs;
+  int x = 0, y = 0;
 };
 
-// Scaled copies kept for drawing 1:1. Past a byte limit the least recently used are given up, but never one that
-// the current frame drew: a frame that needs more than the limit keeps what it needs, and nothing is made twice
-// in one frame. What is about to be drawn (an animation's next frames) can be made ahead on worker threads.
+// Scaled copies kept for drawing 1:1 while what is on screen draws them. A copy the last frame drew stays; one whose
+// image the last frame drew by other copies instead (an animation's earlier frame, the image at another size) is given
+// up, and so is one not drawn for kRestFrames frames (its image hidden or faded out) and one of an image that is gone.
+// Nothing is made twice in one frame. What is about to be drawn (an animation's next frames, a scene that a fade
+// brings in) can be made ahead on worker threads; it waits up to kRestFrames frames for its first draw.
 class ScaledCopies {
 public:
-  explicit ScaledCopies(std::size_t byteLimit) : limit_(byteLimit) {}
+  static constexpr std::uint64_t kRestFrames = 30;
+
+  ScaledCopies() = default;
   // Copies still being made are waited for; those not begun are dropped.
   ~ScaledCopies();
   ScaledCopies(const ScaledCopies&) = delete;
   ScaledCopies& operator=(const ScaledCopies&) = delete;
 
-  // Takes in what the workers have made since.
+  // Gives up what the frame before no longer drew, and takes in what the workers have made since.
   void newFrame();
   // Null when the copy can't be made. One on its way from a worker is waited for, or made here if not begun.
   const ScaledCopy* get(const Texture& texture, const SDL_Rect& source, int w, int h);
@@ -51,24 +55,30 @@ private:
   using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;
   struct Entry {
     ScaledCopy copy;
-    std::list<Key>::iterator use;
-    std::uint64_t frame = 0;  // the last that drew it
+    std::weak_ptr<const Texture> texture;
+    std::uint64_t frame = 0;  // the last that drew it, or that took it in
+    bool drawn = false;
   };
   struct Job {
     Key key;
-    std::shared_ptr<const Texture> texture;  // kept while its pixels are read
     SDL_Surface* pixels;
-    std::promise<SDL_Surface*> made;
+    PixelBox content;  // of the pixels, where they are not all transparent
+    std::promise<ScaledCopy> made;
+  };
+  struct Pending {
+    std::future<ScaledCopy> made;
+    std::shared_ptr<const Texture> texture;  // kept while a worker reads its pixels, and let go here
   };
   static Key keyOf(const Texture& texture, const SDL_Rect& source, int w, int h);
-  const ScaledCopy* keep(const Key& key, SDL_Surface* copy);
-  void evict();
+  Entry& keep(const Key& key, ScaledCopy copy, std::weak_ptr<const Texture> texture);
+  // The copy on its way from a worker, waited for, or none if its job had not begun (it is dropped).
+  ScaledCopy takePending(const Key& key);
+  void giveUpUndrawn();
   void work();
-  std::size_t limit_, bytes_ = 0;
+  std::size_t bytes_ = 0;
   std::uint64_t frame_ = 0;
   std::map<Key, Entry> entries_;
-  std::list<Key> uses_;  // most recent first
-  std::map<Key, std::future<SDL_Surface*>> pending_;
+  std::map<Key, Pending> pending_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> queue_;

@@ -374,8 +374,9 @@ void SoftwareCopier::fillPolygon(std::span<const Point> polygon, SmoothEdges smo
   });
 }
 
-void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affine& toSource, std::span<const Point> polygon,
-                              SmoothEdges smooth, const SDL_Color& mod, const SDL_Rect* clip, bool blend) {
+void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Point& corner, const SDL_Rect& area, const Affine& toSource,
+                              std::span<const Point> polygon, SmoothEdges smooth, const SDL_Color& mod, const SDL_Rect* clip,
+                              bool blend) {
   if (area.w <= 0 || area.h <= 0) return;
   const SDL_PixelFormat* f = src->format;
   auto whole = [&](const Uint32* in, Uint32* out, int n) {
@@ -391,9 +392,9 @@ void SoftwareCopier::mapImage(SDL_Surface* src, const SDL_Rect& area, const Affi
       // Along a row the source point moves by a constant step from where the row's run begins.
       const Point start = toSource.apply({x0 + 0.5, y + 0.5});
       for (int k = 0; k < x1 - x0; ++k) {
-        const int sx = std::clamp(floorOf(start.x + k * toSource.a), area.x, area.x + area.w - 1);
-        const int sy = std::clamp(floorOf(start.y + k * toSource.b), area.y, area.y + area.h - 1);
-        texels[static_cast<std::size_t>(k)] = rowOf(src, sy)[sx];
+        const int sx = std::clamp(floorOf(start.x + k * toSource.a), area.x, area.x + area.w - 1) - corner.x;
+        const int sy = std::clamp(floorOf(start.y + k * toSource.b), area.y, area.y + area.h - 1) - corner.y;
+        texels[static_cast<std::size_t>(k)] = sx >= 0 && sy >= 0 && sx < src->w && sy < src->h ? rowOf(src, sy)[sx] : 0;
       }
       Uint32* out = at(x0, y);
       if (!cover) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/clock.hpp"
 #include "engine/display/renderer.hpp"
 
 namespace engine {
@@ -70,10 +71,12 @@ void Sprite::draw(Renderer& r, const Affine& p, double parentAlpha) const {
   const Affine m = p * localTransform();
   drawFrame(r, m, frame_, Color{1, 1, 1, a});
   if (!playing_) return;
-  // The next frames of the sequence are made ready while this one shows.
+  // The frames that the next display frames show are made ready while this one shows.
   const Sequence& s = sequences_[current_];
-  for (int k = 1; k <= kFramesAhead && k < s.count; ++k) {
-    const int next = s.start + (frame_ - s.start + k) % s.count;
+  for (int k = 1, last = frame_; k <= kFramesAhead; ++k) {
+    const int next = s.start + sequenceFrameOffset(s, elapsedAtPause_ + frameTimeMs(k));
+    if (next == last) continue;
+    last = next;
     if (next >= 1 && next <= static_cast<int>(frames.size())) drawFrame(r, m, next, std::nullopt);
   }
 }

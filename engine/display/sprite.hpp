@@ -64,7 +64,7 @@ public:
   void draw(Renderer& r, const Affine& parentToScreen, double parentAlpha) const override;
 
 private:
-  // Frames of the sequence made ready ahead of the one shown.
+  // The display frames ahead whose frames of the sequence are made ready while the current one shows.
   static constexpr int kFramesAhead = 3;
   Sprite() = default;
   // A frame drawn with `mod`, or without one made ready to be drawn.

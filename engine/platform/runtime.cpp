@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -36,6 +38,15 @@ Screen screenFor(const RuntimeOptions& o, int width, int height) {
   return s;
 }
 
+// Pixels (decoded images, scaled copies, the layers of still walls) come and go by the megabyte. Each block that
+// large is mapped on its own, so that what is freed goes back to the system at once, rather than staying in the
+// heap between smaller blocks, where glibc would place such blocks once it has seen a few freed.
+void giveLargeBlocksBack() {
+#ifdef M_MMAP_THRESHOLD
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 }  // namespace
 
 Runtime& runtime() {
@@ -52,6 +63,7 @@ Runtime::Runtime(RuntimeOptions options)
       documents_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : userDataFolder(options_.appName)),
       device_(options_.device) {
   g_runtime = this;
+  giveLargeBlocksBack();
   std::optional<StderrCapture> platformMessages;
   if (!options_.headless) platformMessages.emplace();
   if (options_.today && !wallClock_.setToday(*options_.today)) logError("today \"" + *options_.today + "\" is not a day");
@@ -85,6 +97,7 @@ Runtime::Runtime(RuntimeOptions options)
   display_ = std::make_unique<Display>(*resources_);
   input_.setRoots({&display_->systemLayer(), &display_->stage()});
   scenes_ = std::make_unique<SceneManager>(display_->sceneLayer(), input_, screen_.contentWidth, screen_.contentHeight);
+  scenes_->onScenesGone = [this] { resources_->releaseUnused(); };
   physics_ = std::make_unique<Physics>();
   if (platformMessages) {
     const std::string text = platformMessages->finish();

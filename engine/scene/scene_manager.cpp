@@ -119,7 +119,9 @@ void SceneManager::update(double nowMs) {
     queue_.pop_front();
     start(r, nowMs);
   }
+  if (graveyard_.empty()) return;
   graveyard_.clear();
+  if (onScenesGone) onScenesGone();
 }
 
 void SceneManager::start(const Request& r, double nowMs) {

@@ -65,6 +65,8 @@ public:
 
   // The scene step of a frame: finishes or advances a transition, then starts what is queued.
   void update(double nowMs);
+  // Called at the end of an update that destroyed scenes, once they are gone with all they held.
+  std::function<void()> onScenesGone;
   // Destroys every scene (end of the run).
   void shutdown();
 

@@ -10,6 +10,7 @@
 struct SDL_Surface;
 struct SDL_Rect;
 struct SDL_Color;
+struct SDL_Point;
 
 namespace engine {
 
@@ -38,10 +39,11 @@ public:
   void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
   // A convex polygon in the target's pixels.
   void fillPolygon(std::span<const Point> polygon, SmoothEdges smooth, const SDL_Color& c, const SDL_Rect* clip, bool blend);
-  // The image `area` of `src` (32 bits a pixel) onto the convex `polygon`: each pixel takes the source pixel
-  // nearest to where `toSource` maps its centre, inside `area`.
-  void mapImage(SDL_Surface* src, const SDL_Rect& area, const Affine& toSource, std::span<const Point> polygon,
-                SmoothEdges smooth, const SDL_Color& mod, const SDL_Rect* clip, bool blend);
+  // The image `area` onto the convex `polygon`: each pixel takes the image's pixel nearest to where `toSource` maps
+  // its centre, inside `area`. The image's pixels are those of `src` (32 bits a pixel), whose corner lies at `corner`,
+  // and fully transparent beyond them.
+  void mapImage(SDL_Surface* src, const SDL_Point& corner, const SDL_Rect& area, const Affine& toSource,
+                std::span<const Point> polygon, SmoothEdges smooth, const SDL_Color& mod, const SDL_Rect* clip, bool blend);
 
   SDL_Surface* target() const { return target_; }
 
