@@ -600,6 +600,37 @@ TEST(ScaledCopies, ALargeFrameKeepsItsFullScreenCopies) {
   EXPECT_EQ(f.renderer.scaledCopyBytes(), 3u * 2880 * 1800 * 4);
 }
 
+// A scene faded out of sight has the copies it will draw made ahead, from the images of its own and of a repeating
+// fill, and a sprite's; once it shows, they draw what copies made at the draw would, and no image drawn at its own
+// size, no shape, is made ahead.
+TEST(SoftwareDrawing, WhatAFadedSceneWillDrawIsMadeAheadAndDrawsTheSame) {
+  DrawingFiles files;
+  SheetFiles sheets;
+  std::filesystem::copy_file(sheets.dir / "sheet.png", files.dir / "sheet.png", std::filesystem::copy_options::overwrite_existing);
+  DisplayFixture f(80, 60, 1.0, files.dir.string());
+  addBackdrop(f);
+  auto view = f.display.newGroup(&f.display.sceneLayer());
+  view->alpha = 0;
+  auto scaled = f.display.newImage(view.get(), "soft.png", 37, 29);
+  scaled->x = scaled->y = 25;
+  auto own = f.display.newImage(view.get(), "opaque.png", 24, 24);
+  own->x = 60;
+  own->y = 40;
+  auto fill = f.display.newRect(view.get(), 40, 15, 50, 20);
+  fill->imageFill = ImageFill{f.resources.image("solid.png"), 0.3, 0.5};
+  fill->rotation = 12;
+  auto sprite = f.display.newSprite(view.get(), f.display.newImageSheet("sheet.png", SheetFiles::data()), {{"a", 1, 2, 1000, 0}});
+  sprite->xScale = sprite->yScale = 1.7;
+  sprite->x = sprite->y = 12;
+  f.display.prepareScenes(f.renderer, Affine{});
+  EXPECT_EQ(f.renderer.scaledCopiesOnTheirWay(), 3u) << "the scaled image, the fill's tile, the sprite's frame";
+  view->alpha = 1;
+  const auto fast = f.drawnFrame();
+  EXPECT_EQ(f.renderer.scaledCopiesOnTheirWay(), 0u);
+  f.renderer.setReferenceDrawing(true);
+  EXPECT_EQ(fast, f.drawnFrame());
+}
+
 // Rectangles are filled as rectangles, translucent ones blended here, to the pixels of SDL's own fill: over a
 // backdrop of images, across the frame's edges, inside a mask, and covering the frame so that the clear is left out.
 TEST(SoftwareDrawing, FilledRectanglesGiveThePixelsOfTheReference) {

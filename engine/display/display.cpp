@@ -79,6 +79,17 @@ void Display::draw(Renderer& r, const Affine& contentToPixels) {
   system_->draw(r, contentToPixels, 1.0);
 }
 
+void Display::prepareScenes(Renderer& r, const Affine& contentToPixels) {
+  const Affine layer = contentToPixels * stage_->localTransform() * sceneLayer_->localTransform();
+  r.prepare([&] {
+    for (const auto& view : sceneLayer_->children()) {
+      if (!view->isVisible || !view->isGroup()) continue;
+      const Affine m = layer * view->localTransform();
+      for (const auto& c : static_cast<const Group&>(*view).children()) c->draw(r, m, 1.0);
+    }
+  });
+}
+
 std::shared_ptr<DisplayObject> findByName(Group& root, const std::string& name) { return root.findByName(name); }
 
 }  // namespace engine

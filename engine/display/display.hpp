@@ -41,6 +41,9 @@ public:
 
   // The whole drawing: stage, then the system layer, through the content-to-pixel map.
   void draw(Renderer& r, const Affine& contentToPixels);
+  // What the coming frames will draw of the scenes, made ready ahead (Renderer::prepare), each scene as it looks once
+  // shown: while they change, a scene coming in is still faded out, or off the screen.
+  void prepareScenes(Renderer& r, const Affine& contentToPixels);
 
 private:
   template <class T>

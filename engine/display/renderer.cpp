@@ -143,6 +143,7 @@ void Renderer::fillRect(const Affine& m, double x, double y, double w, double h,
   const SDL_Rect r = snappedBox(m, {x, y, x + w, y + h});
   if (r.w <= 0 || r.h <= 0) return;
   const SDL_Color k = toSdl(c);
+  if (preparing_) return;
   if (log_) {
     log_->rect(r, k);
     return;
@@ -233,6 +234,10 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
   const LocalBox shown{std::max(cut.x0, image.x0), std::max(cut.y0, image.y0), std::min(cut.x1, image.x1),
                        std::min(cut.y1, image.y1)};
   if (shown.x1 <= shown.x0 || shown.y1 <= shown.y0) return;
+  if (preparing_) {
+    prepareImage(m, image, part, tex);
+    return;
+  }
   // Smooth where the cut's own edges are (the fill's outline), hard where a copy of a fill meets the next.
   const SmoothEdges smooth = smoothCut ? SmoothEdges::where({shown.y0 == cut.y0, shown.x1 == cut.x1, shown.y1 == cut.y1,
                                                               shown.x0 == cut.x0})
@@ -250,11 +255,11 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
   const Texture& t = *d->from;
   const SDL_Rect& s = d->source;
   if (!d->flat) {
-    drawTransformed(m, image, shown, smooth, t, s, d->w, d->h, mod);
+    if (!offFrame(m, shown)) drawTransformed(m, image, shown, smooth, t, s, d->w, d->h, mod);
     return;
   }
   SDL_Rect c = snappedBox(m, shown);
-  if (!SDL_IntersectRect(&c, &d->box, &c)) return;
+  if (!SDL_IntersectRect(&c, &d->box, &c) || offFrame(c)) return;
   if (copier_) {
     copyToFrame(t, s, d->box, c, mod);
     return;
@@ -273,9 +278,36 @@ void Renderer::drawImage(const Affine& m, LocalBox image, TexturePart part, Loca
 
 void Renderer::prepareTexture(const Affine& m, double x, double y, double w, double h, const Texture& tex, double u0,
                               double v0, double u1, double v1) {
-  if (!drawsInSoftware() || tex.placeholder || w <= 0 || h <= 0 || !tex.surface()) return;
-  if (const std::optional<Drawn> d = drawnAs(m, {x, y, x + w, y + h}, {u0, v0, u1, v1}, tex, inLayer_))
+  if (w > 0 && h > 0) prepareImage(m, {x, y, x + w, y + h}, {u0, v0, u1, v1}, tex);
+}
+
+void Renderer::prepareImage(const Affine& m, LocalBox image, TexturePart part, const Texture& tex) {
+  if (!copies_ || reference_ || log_ || tex.placeholder || !tex.ready() || !tex.surface()) return;
+  if (const std::optional<Drawn> d = drawnAs(m, image, part, tex, inLayer_))
     if (d->w != d->source.w || d->h != d->source.h) copies_->prepare(*d->from, d->source, d->w, d->h);
+}
+
+void Renderer::prepare(const std::function<void()>& draw) {
+  preparing_ = true;
+  draw();
+  preparing_ = false;
+}
+
+bool Renderer::offFrame(const SDL_Rect& box) const {
+  if (inLayer_) return false;
+  const auto [w, h] = targetSize();
+  SDL_Rect storage;
+  const SDL_Rect* clip = clipRect(storage);
+  const SDL_Rect frame = clip ? *clip : SDL_Rect{0, 0, w, h};
+  return !SDL_HasIntersection(&box, &frame);
+}
+
+bool Renderer::offFrame(const Affine& m, LocalBox b) const {
+  const Point p[4] = {m.apply({b.x0, b.y0}), m.apply({b.x1, b.y0}), m.apply({b.x1, b.y1}), m.apply({b.x0, b.y1})};
+  double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (const Point& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  return offFrame(SDL_Rect{left, top, static_cast<int>(std::ceil(x1)) - left + 1, static_cast<int>(std::ceil(y1)) - top + 1});
 }
 
 void Renderer::copyToFrame(const Texture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect& c, Color mod) {
@@ -358,7 +390,7 @@ void Renderer::drawTransformed(const Affine& m, LocalBox image, LocalBox c, Smoo
 }
 
 void Renderer::fillPolygon(const Affine& m, std::span<const Point> pts, Color c, SmoothEdges smooth) {
-  if (pts.size() < 3 || c.a <= 0) return;
+  if (pts.size() < 3 || c.a <= 0 || preparing_) return;
   const SDL_Color k = toSdl(c);
   if (copier_ || log_) {
     std::vector<Point> onFrame;
@@ -465,6 +497,8 @@ bool Renderer::coversFrame(const Affine& m, LocalBox box) const {
 }
 
 std::size_t Renderer::scaledCopyBytes() const { return copies_ ? copies_->bytes() : 0; }
+
+std::size_t Renderer::scaledCopiesOnTheirWay() const { return copies_ ? copies_->onTheirWay() : 0; }
 
 SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function<void()>& draw) {
   if (!copier_) return nullptr;

@@ -58,7 +58,10 @@ public:
   // Frames told to `log` instead of drawn, as SDL's general path would draw them (null: drawn).
   void setDrawLog(DrawLog* log) { log_ = log; }
   // Whether the shortcuts of software drawing are taken.
-  bool drawsInSoftware() const { return copier_ && !reference_ && !log_; }
+  bool drawsInSoftware() const { return copier_ && !reference_ && !log_ && !preparing_; }
+  // What `draw` would draw made ready for the coming frames instead of drawn: the filtered copies of its images that
+  // are decoded by now made on other threads, its texts rendered. Images drawn off the frame are made ready too.
+  void prepare(const std::function<void()>& draw);
 
   // A frame, cleared to `c` (or covered by what is drawn first); ended before its pixels are read or shown.
   void beginFrame(Color c);
@@ -89,8 +92,9 @@ public:
   std::pair<int, int> targetSize() const;
   // Whether the local box drawn through `m` lies over the whole frame.
   bool coversFrame(const Affine& m, LocalBox box) const;
-  // What the kept filtered copies hold.
+  // What the kept filtered copies hold, and how many asked for ahead are on their way.
   std::size_t scaledCopyBytes() const;
+  std::size_t scaledCopiesOnTheirWay() const;
 
   // Draws `draw` into an off-screen layer of software drawing, unblended (what is drawn last is what stays): the
   // w × h pixels of the frame from (x, y), ARGB8888, transparent where nothing was drawn. Null if none can be made.
@@ -100,6 +104,11 @@ public:
 
 private:
   void drawImage(const Affine& m, LocalBox image, TexturePart part, LocalBox cut, const Texture& tex, Color mod, bool smoothCut);
+  // The filtered copy that drawing `part` of `tex` onto `image` needs, made on another thread, if it is decoded.
+  void prepareImage(const Affine& m, LocalBox image, TexturePart part, const Texture& tex);
+  // Whether a box of the frame's pixels, or of pixels through `m` (its corners), lies off what can be drawn on.
+  bool offFrame(const SDL_Rect& box) const;
+  bool offFrame(const Affine& m, LocalBox box) const;
   // An unrotated image on a software target: `s` of `tex` drawn onto the frame's `d`, of which the part `c`.
   void copyToFrame(const Texture& tex, const SDL_Rect& s, const SDL_Rect& d, const SDL_Rect& c, Color mod);
   // Any other image: `s` of `tex`, at w × h pixels, onto where the cut `c` of `image` lies, smooth along the edges
@@ -116,6 +125,7 @@ private:
   std::unique_ptr<ScaledCopies> copies_;
   bool reference_ = false;
   DrawLog* log_ = nullptr;
+  bool preparing_ = false;
   bool clearPending_ = false;
   Color clearColor_;
   struct ClipRect {

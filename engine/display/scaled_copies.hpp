@@ -50,6 +50,8 @@ public:
   void prepare(const Texture& texture, const SDL_Rect& source, int w, int h);
 
   std::size_t bytes() const { return bytes_; }
+  // The copies asked for ahead that are not taken in yet.
+  std::size_t onTheirWay() const { return pending_.size(); }
 
 private:
   using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;

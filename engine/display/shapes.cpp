@@ -58,6 +58,10 @@ void Rect::draw(Renderer& r, const Affine& p, double parentAlpha) const {
       r.fillRect(m, 0, 0, w, h, fillColor, stroked ? SmoothEdges::none() : SmoothEdges{});
     r.strokeRect(m, 0, 0, w, h, strokeWidth, strokeColor);
   };
+  if (!r.drawsInSoftware()) {  // no layer; and what is made ready waits for no image to decode
+    drawIt();
+    return;
+  }
   const bool image = imageFill && imageFill->texture;
   const bool opaqueFill = image ? imageFill->texture->opaque() && fillColor.r == 1 && fillColor.g == 1 && fillColor.b == 1 &&
                                       fillColor.a == 1

@@ -326,6 +326,8 @@ void Runtime::draw() {
   display_->draw(*drawer_, m);
   physics_->drawBodies(*drawer_, m);
   drawer_->endFrame();
+  // A scene that a change brings in is drawn from what is made ready for it while it is faded out or off the screen.
+  if (scenes_->isChanging()) display_->prepareScenes(*drawer_, m);
   if (frameTimes_ && options_.headless) frameTimes_->shown();
 }
 
