@@ -205,31 +205,64 @@ void filterRows(SDL_Surface* src, const SDL_Rect& rect, const PixelBox& part, SD
 
 }  // namespace
 
-FilteredPart filteredPart(SDL_Surface* source, const SDL_Rect& rect, int w, int h, const PixelBox& content, bool oneThread) {
+struct BandedFilter::Plan {
+  SDL_Surface* own = nullptr;  // the source in 8-bit channels, when it is not
+  SDL_Surface* src = nullptr;
+  SDL_Rect rect{};
+  Taps across, down;
+  PixelBox part;
+  SDL_Surface* out = nullptr;
+  ~Plan() {
+    if (own) SDL_FreeSurface(own);
+    if (out) SDL_FreeSurface(out);
+  }
+};
+
+BandedFilter::BandedFilter(SDL_Surface* source, const SDL_Rect& rect, int w, int h, const PixelBox& content)
+    : plan_(std::make_unique<Plan>()) {
   if (!source || w <= 0 || h <= 0 || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
       rect.x + rect.w > source->w || rect.y + rect.h > source->h)
-    return {};
-  SDL_Surface* own = nullptr;
-  SDL_Surface* src = source;
+    return;
+  Plan& p = *plan_;
+  p.src = source;
   if (!eightBitChannels(source->format)) {
-    own = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!own) return {};
-    src = own;
+    p.own = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!p.own) return;
+    p.src = p.own;
   }
-  const Taps across = tapsFor(rect.w, w), down = tapsFor(rect.h, h);
-  const auto [x0, x1] = reaching(across, content.x - rect.x, content.x + content.w - rect.x);
-  const auto [y0, y1] = reaching(down, content.y - rect.y, content.y + content.h - rect.y);
-  const PixelBox part{x0, y0, x1 - x0, y1 - y0};
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, src->format->format);
-  if (out) {
-    if (oneThread)
-      filterRows(src, rect, part, out, across, down, part.y, part.y + part.h);
-    else
-      inRowBands(part.h, static_cast<std::size_t>(part.w),
-                 [&](int from, int to) { filterRows(src, rect, part, out, across, down, part.y + from, part.y + to); });
-  }
-  if (own) SDL_FreeSurface(own);
-  return {out, part.x, part.y};
+  p.rect = rect;
+  p.across = tapsFor(rect.w, w);
+  p.down = tapsFor(rect.h, h);
+  const auto [x0, x1] = reaching(p.across, content.x - rect.x, content.x + content.w - rect.x);
+  const auto [y0, y1] = reaching(p.down, content.y - rect.y, content.y + content.h - rect.y);
+  p.part = {x0, y0, x1 - x0, y1 - y0};
+  p.out = SDL_CreateRGBSurfaceWithFormat(0, p.part.w, p.part.h, 32, p.src->format->format);
+}
+
+BandedFilter::~BandedFilter() = default;
+
+int BandedFilter::rows() const { return plan_->out ? plan_->part.h : 0; }
+
+std::size_t BandedFilter::rowPixels() const { return static_cast<std::size_t>(plan_->part.w); }
+
+void BandedFilter::filter(int from, int to) const {
+  const Plan& p = *plan_;
+  filterRows(p.src, p.rect, p.part, p.out, p.across, p.down, p.part.y + from, p.part.y + to);
+}
+
+FilteredPart BandedFilter::take() {
+  FilteredPart made{plan_->out, plan_->part.x, plan_->part.y};
+  plan_->out = nullptr;
+  return made;
+}
+
+FilteredPart filteredPart(SDL_Surface* source, const SDL_Rect& rect, int w, int h, const PixelBox& content, bool oneThread) {
+  BandedFilter filter(source, rect, w, h, content);
+  if (oneThread)
+    filter.filter(0, filter.rows());
+  else
+    inRowBands(filter.rows(), filter.rowPixels(), [&](int from, int to) { filter.filter(from, to); });
+  return filter.take();
 }
 
 SDL_Surface* filteredCopy(SDL_Surface* source, const SDL_Rect& rect, int w, int h, bool oneThread) {

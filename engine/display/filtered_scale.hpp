@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <memory>
+
 #include "engine/display/pixel_runs.hpp"
 
 struct SDL_Surface;
@@ -22,5 +25,26 @@ struct FilteredPart {
 };
 FilteredPart filteredPart(SDL_Surface* source, const SDL_Rect& rect, int w, int h, const PixelBox& content,
                           bool oneThread = false);
+
+// Such a part made a band of its rows at a time: every band once, on any threads side by side, then take().
+class BandedFilter {
+public:
+  BandedFilter(SDL_Surface* source, const SDL_Rect& rect, int w, int h, const PixelBox& content);
+  ~BandedFilter();
+  BandedFilter(const BandedFilter&) = delete;
+  BandedFilter& operator=(const BandedFilter&) = delete;
+
+  // The part's rows (none when it can't be made), and the pixels of each.
+  int rows() const;
+  std::size_t rowPixels() const;
+  // Rows [from, to) of the part.
+  void filter(int from, int to) const;
+  // The part, once every row is filtered; the caller's to free.
+  FilteredPart take();
+
+private:
+  struct Plan;
+  std::unique_ptr<Plan> plan_;
+};
 
 }  // namespace engine

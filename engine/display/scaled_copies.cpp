@@ -5,23 +5,18 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/display/filtered_scale.hpp"
-
 namespace engine {
 namespace {
 
 constexpr unsigned kWorkers = 3;
+// Less than this many pixels is not worth more than one band.
+constexpr std::size_t kBandPixels = std::size_t{1} << 19;
 
 std::size_t surfaceBytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
 
 bool done(const std::future<ScaledCopy>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
-SDL_Rect sourceOf(const std::tuple<std::uint64_t, int, int, int, int, int, int>& key) {
-  return {std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key)};
-}
-
-ScaledCopy made(SDL_Surface* pixels, const SDL_Rect& source, int w, int h, const PixelBox& content, bool oneThread) {
-  const FilteredPart part = filteredPart(pixels, source, w, h, content, oneThread);
+ScaledCopy measured(const FilteredPart& part) {
   return part.surface ? ScaledCopy{part.surface, measureRuns(part.surface), part.x, part.y} : ScaledCopy{};
 }
 
@@ -31,13 +26,13 @@ ScaledCopies::~ScaledCopies() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    for (Job& job : queue_) job.made.set_value({});
-    queue_.clear();
+    queue_.clear();  // a copy left without some of its bands is never finished: what it made goes with it
   }
   wake_.notify_all();
   for (std::thread& w : workers_) w.join();
   for (auto& [key, p] : pending_)
-    if (SDL_Surface* s = p.made.get().surface) SDL_FreeSurface(s);
+    if (done(p.made))
+      if (SDL_Surface* s = p.made.get().surface) SDL_FreeSurface(s);
   for (auto& [key, e] : entries_) SDL_FreeSurface(e.copy.surface);
 }
 
@@ -82,7 +77,7 @@ const ScaledCopy* ScaledCopies::get(const Texture& texture, const SDL_Rect& sour
     e = &it->second;
   } else {
     ScaledCopy copy = takePending(key);
-    if (!copy.surface) copy = made(texture.surface(), source, w, h, texture.runs().box, false);
+    if (!copy.surface) copy = measured(filteredPart(texture.surface(), source, w, h, texture.runs().box));
     if (!copy.surface) return nullptr;
     e = &keep(key, std::move(copy), texture.weak_from_this());
   }
@@ -94,15 +89,19 @@ const ScaledCopy* ScaledCopies::get(const Texture& texture, const SDL_Rect& sour
 ScaledCopy ScaledCopies::takePending(const Key& key) {
   auto p = pending_.find(key);
   if (p == pending_.end()) return {};
+  std::vector<Job> notBegun;
   {
     std::lock_guard lock(mutex_);
-    for (auto job = queue_.begin(); job != queue_.end(); ++job)
+    for (auto job = queue_.begin(); job != queue_.end();)
       if (job->key == key) {
-        job->made.set_value({});
-        queue_.erase(job);
-        break;
+        notBegun.push_back(std::move(*job));
+        job = queue_.erase(job);
+      } else {
+        ++job;
       }
   }
+  for (const Job& job : notBegun) job.making->filter.filter(job.from, job.to);
+  if (!notBegun.empty()) bandsDone(*p->second.making, notBegun.size());
   ScaledCopy copy = p->second.made.get();
   pending_.erase(p);
   return copy;
@@ -111,13 +110,18 @@ ScaledCopy ScaledCopies::takePending(const Key& key) {
 void ScaledCopies::prepare(const Texture& texture, const SDL_Rect& source, int w, int h) {
   const Key key = keyOf(texture, source, w, h);
   if (entries_.contains(key) || pending_.contains(key) || !texture.surface()) return;
-  Job job{key, texture.surface(), texture.runs().box, {}};
-  pending_.emplace(key, Pending{job.made.get_future(), texture.shared_from_this()});
+  auto making = std::make_shared<Making>(texture.surface(), source, w, h, texture.runs().box);
+  const int rows = making->filter.rows();
+  if (rows == 0) return;
+  const int bands =
+      static_cast<std::size_t>(rows) * making->filter.rowPixels() >= kBandPixels ? std::min<int>(kWorkers, rows) : 1;
+  making->left = static_cast<std::size_t>(bands);
+  pending_.emplace(key, Pending{making->made.get_future(), making, texture.shared_from_this()});
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(job));
+    for (int b = 0; b < bands; ++b) queue_.push_back({key, making, rows * b / bands, rows * (b + 1) / bands});
   }
-  wake_.notify_one();
+  wake_.notify_all();
   if (workers_.empty())
     for (unsigned i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -132,8 +136,17 @@ void ScaledCopies::work() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    job.made.set_value(made(job.pixels, sourceOf(job.key), std::get<5>(job.key), std::get<6>(job.key), job.content, true));
+    job.making->filter.filter(job.from, job.to);
+    bandsDone(*job.making, 1);
   }
+}
+
+void ScaledCopies::bandsDone(Making& making, std::size_t count) {
+  {
+    std::lock_guard lock(mutex_);
+    if ((making.left -= count) > 0) return;
+  }
+  making.made.set_value(measured(making.filter.take()));
 }
 
 ScaledCopies::Entry& ScaledCopies::keep(const Key& key, ScaledCopy copy, std::weak_ptr<const Texture> texture) {

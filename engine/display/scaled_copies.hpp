@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/display/filtered_scale.hpp"
 #include "engine/display/pixel_runs.hpp"
 #include "engine/display/texture.hpp"
 
@@ -37,7 +38,7 @@ public:
   static constexpr std::uint64_t kRestFrames = 30;
 
   ScaledCopies() = default;
-  // Copies still being made are waited for; those not begun are dropped.
+  // Bands of copies being made are waited for; those not begun are dropped.
   ~ScaledCopies();
   ScaledCopies(const ScaledCopies&) = delete;
   ScaledCopies& operator=(const ScaledCopies&) = delete;
@@ -61,20 +62,30 @@ private:
     std::uint64_t frame = 0;  // the last that drew it, or that took it in
     bool drawn = false;
   };
+  // A copy being made on the workers, a band of its rows at a time (a large one in as many bands as workers).
+  struct Making {
+    Making(SDL_Surface* pixels, const SDL_Rect& source, int w, int h, const PixelBox& content)
+        : filter(pixels, source, w, h, content) {}
+    BandedFilter filter;
+    std::size_t left = 0;  // bands not done, under the mutex
+    std::promise<ScaledCopy> made;
+  };
   struct Job {
     Key key;
-    SDL_Surface* pixels;
-    PixelBox content;  // of the pixels, where they are not all transparent
-    std::promise<ScaledCopy> made;
+    std::shared_ptr<Making> making;
+    int from, to;  // rows of the copy
   };
   struct Pending {
     std::future<ScaledCopy> made;
-    std::shared_ptr<const Texture> texture;  // kept while a worker reads its pixels, and let go here
+    std::shared_ptr<Making> making;
+    std::shared_ptr<const Texture> texture;  // kept while the workers read its pixels, and let go here
   };
   static Key keyOf(const Texture& texture, const SDL_Rect& source, int w, int h);
   Entry& keep(const Key& key, ScaledCopy copy, std::weak_ptr<const Texture> texture);
-  // The copy on its way from a worker, waited for, or none if its job had not begun (it is dropped).
+  // The copy on its way from the workers: its bands not begun made here, the others waited for.
   ScaledCopy takePending(const Key& key);
+  // Bands of a copy done: the last finishes it.
+  void bandsDone(Making& making, std::size_t count);
   void giveUpUndrawn();
   void work();
   std::size_t bytes_ = 0;

@@ -38,12 +38,13 @@ Screen screenFor(const RuntimeOptions& o, int width, int height) {
   return s;
 }
 
-// Pixels (decoded images, scaled copies, the layers of still walls) come and go by the megabyte. Each block that
-// large is mapped on its own, so that what is freed goes back to the system at once, rather than staying in the
-// heap between smaller blocks, where glibc would place such blocks once it has seen a few freed.
+// Pixels (decoded images, scaled copies, the layers of still walls) come and go by the megabyte. A block of a few
+// megabytes and more is mapped on its own, so that what is freed goes back to the system at once rather than staying
+// in the heap between smaller blocks, where glibc would place such blocks once it has seen a few freed; smaller ones,
+// such as an animation's frames made anew as it plays, reuse the heap's pages.
 void giveLargeBlocksBack() {
 #ifdef M_MMAP_THRESHOLD
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
 }
 
