@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -211,6 +212,8 @@ struct BandedFilter::Plan {
   SDL_Rect rect{};
   Taps across, down;
   PixelBox part;
+  // Made by the first band, on its thread: a new surface's pixels are cleared, a cost of its own.
+  std::once_flag making;
   SDL_Surface* out = nullptr;
   ~Plan() {
     if (own) SDL_FreeSurface(own);
@@ -236,18 +239,18 @@ BandedFilter::BandedFilter(SDL_Surface* source, const SDL_Rect& rect, int w, int
   const auto [x0, x1] = reaching(p.across, content.x - rect.x, content.x + content.w - rect.x);
   const auto [y0, y1] = reaching(p.down, content.y - rect.y, content.y + content.h - rect.y);
   p.part = {x0, y0, x1 - x0, y1 - y0};
-  p.out = SDL_CreateRGBSurfaceWithFormat(0, p.part.w, p.part.h, 32, p.src->format->format);
 }
 
 BandedFilter::~BandedFilter() = default;
 
-int BandedFilter::rows() const { return plan_->out ? plan_->part.h : 0; }
+int BandedFilter::rows() const { return plan_->src ? plan_->part.h : 0; }
 
 std::size_t BandedFilter::rowPixels() const { return static_cast<std::size_t>(plan_->part.w); }
 
 void BandedFilter::filter(int from, int to) const {
-  const Plan& p = *plan_;
-  filterRows(p.src, p.rect, p.part, p.out, p.across, p.down, p.part.y + from, p.part.y + to);
+  Plan& p = *plan_;
+  std::call_once(p.making, [&p] { p.out = SDL_CreateRGBSurfaceWithFormat(0, p.part.w, p.part.h, 32, p.src->format->format); });
+  if (p.out) filterRows(p.src, p.rect, p.part, p.out, p.across, p.down, p.part.y + from, p.part.y + to);
 }
 
 FilteredPart BandedFilter::take() {

@@ -24,7 +24,8 @@ struct PixelRuns {
   bool partial = false;  // some run is partly transparent
 };
 
-// A 32-bit surface's runs (an image without alpha is one opaque run a row).
-PixelRuns measureRuns(const SDL_Surface* s);
+// A 32-bit surface's runs (an image without alpha is one opaque run a row); a large one in bands of rows side by side
+// (row_bands) if asked, from the thread that draws.
+PixelRuns measureRuns(const SDL_Surface* s, bool inBands = false);
 
 }  // namespace engine

@@ -500,18 +500,16 @@ std::size_t Renderer::scaledCopyBytes() const { return copies_ ? copies_->bytes(
 
 std::size_t Renderer::scaledCopiesOnTheirWay() const { return copies_ ? copies_->onTheirWay() : 0; }
 
-SDL_Surface* Renderer::drawLayer(int x, int y, int w, int h, const std::function<void()>& draw) {
-  if (!copier_) return nullptr;
+bool Renderer::drawLayer(SDL_Surface* pixels, int x, int y, const std::function<void()>& draw) {
+  if (!copier_) return false;
   flushClear();
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);  // transparent
-  if (!pixels) return nullptr;
   SoftwareCopier layer(pixels, x, y);
   out_ = &layer;
   inLayer_ = true;
   draw();
   inLayer_ = false;
   out_ = copier_.get();
-  return pixels;
+  return true;
 }
 
 void Renderer::copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y) {

@@ -97,8 +97,9 @@ public:
   std::size_t scaledCopiesOnTheirWay() const;
 
   // Draws `draw` into an off-screen layer of software drawing, unblended (what is drawn last is what stays): the
-  // w × h pixels of the frame from (x, y), ARGB8888, transparent where nothing was drawn. Null if none can be made.
-  SDL_Surface* drawLayer(int x, int y, int w, int h, const std::function<void()>& draw);
+  // pixels of the frame from (x, y) that `layer` holds (ARGB8888, transparent), transparent where nothing was drawn.
+  // False if it can't be drawn.
+  bool drawLayer(SDL_Surface* layer, int x, int y, const std::function<void()>& draw);
   // A layer onto the frame, 1:1 and blended, its corner at (x, y).
   void copyLayer(SDL_Surface* layer, const PixelRuns& runs, int x, int y);
 

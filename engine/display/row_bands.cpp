@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Less than this many pixels is not worth a band of its own.
-constexpr std::size_t kBandPixels = std::size_t{1} << 19;
+constexpr std::size_t kBandPixels = std::size_t{1} << 16;
 constexpr unsigned kMostWorkers = 4;
 
 // The workers, and the one job they share: bands handed out one at a time, to them and to the caller.

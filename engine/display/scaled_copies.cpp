@@ -16,8 +16,9 @@ std::size_t surfaceBytes(const SDL_Surface* s) { return static_cast<std::size_t>
 
 bool done(const std::future<ScaledCopy>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
-ScaledCopy measured(const FilteredPart& part) {
-  return part.surface ? ScaledCopy{part.surface, measureRuns(part.surface), part.x, part.y} : ScaledCopy{};
+// In bands only on the thread that draws: the row bands' workers take one job at a time.
+ScaledCopy measured(const FilteredPart& part, bool inBands) {
+  return part.surface ? ScaledCopy{part.surface, measureRuns(part.surface, inBands), part.x, part.y} : ScaledCopy{};
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ const ScaledCopy* ScaledCopies::get(const Texture& texture, const SDL_Rect& sour
     e = &it->second;
   } else {
     ScaledCopy copy = takePending(key);
-    if (!copy.surface) copy = measured(filteredPart(texture.surface(), source, w, h, texture.runs().box));
+    if (!copy.surface) copy = measured(filteredPart(texture.surface(), source, w, h, texture.runs().box), true);
     if (!copy.surface) return nullptr;
     e = &keep(key, std::move(copy), texture.weak_from_this());
   }
@@ -101,7 +102,7 @@ ScaledCopy ScaledCopies::takePending(const Key& key) {
       }
   }
   for (const Job& job : notBegun) job.making->filter.filter(job.from, job.to);
-  if (!notBegun.empty()) bandsDone(*p->second.making, notBegun.size());
+  if (!notBegun.empty()) bandsDone(*p->second.making, notBegun.size(), true);
   ScaledCopy copy = p->second.made.get();
   pending_.erase(p);
   return copy;
@@ -137,16 +138,16 @@ void ScaledCopies::work() {
       queue_.pop_front();
     }
     job.making->filter.filter(job.from, job.to);
-    bandsDone(*job.making, 1);
+    bandsDone(*job.making, 1, false);
   }
 }
 
-void ScaledCopies::bandsDone(Making& making, std::size_t count) {
+void ScaledCopies::bandsDone(Making& making, std::size_t count, bool drawingThread) {
   {
     std::lock_guard lock(mutex_);
     if ((making.left -= count) > 0) return;
   }
-  making.made.set_value(measured(making.filter.take()));
+  making.made.set_value(measured(making.filter.take(), drawingThread));
 }
 
 ScaledCopies::Entry& ScaledCopies::keep(const Key& key, ScaledCopy copy, std::weak_ptr<const Texture> texture) {

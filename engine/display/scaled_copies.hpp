@@ -84,8 +84,8 @@ private:
   Entry& keep(const Key& key, ScaledCopy copy, std::weak_ptr<const Texture> texture);
   // The copy on its way from the workers: its bands not begun made here, the others waited for.
   ScaledCopy takePending(const Key& key);
-  // Bands of a copy done: the last finishes it.
-  void bandsDone(Making& making, std::size_t count);
+  // Bands of a copy done, on the thread that draws or on a worker: the last finishes it.
+  void bandsDone(Making& making, std::size_t count, bool drawingThread);
   void giveUpUndrawn();
   void work();
   std::size_t bytes_ = 0;

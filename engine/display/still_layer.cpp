@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/display/pixel_runs.hpp"
 #include "engine/display/renderer.hpp"
@@ -11,7 +12,9 @@
 namespace engine {
 
 struct StillLayer::Layer {
-  SDL_Surface* pixels = nullptr;  // ARGB8888
+  // Transparent: zero pages that take memory only where the wall is drawn.
+  std::unique_ptr<void, void (*)(void*)> memory{nullptr, std::free};
+  SDL_Surface* pixels = nullptr;  // ARGB8888, in `memory`
   PixelRuns runs;
   int x = 0, y = 0;  // where it lies on the frame
   ~Layer() {
@@ -49,9 +52,12 @@ bool StillLayer::draw(Renderer& r, const Affine& m, double bx0, double by0, doub
     const int w = std::min(frameW, static_cast<int>(std::ceil(x1)) + 1) - layer->x;
     const int h = std::min(frameH, static_cast<int>(std::ceil(y1)) + 1) - layer->y;
     if (w > 0 && h > 0) {
-      layer->pixels = r.drawLayer(layer->x, layer->y, w, h, draw);
-      if (!layer->pixels) return false;
-      layer->runs = measureRuns(layer->pixels);
+      layer->memory.reset(std::calloc(static_cast<std::size_t>(w) * h, 4));
+      layer->pixels = layer->memory ? SDL_CreateRGBSurfaceWithFormatFrom(layer->memory.get(), w, h, 32, w * 4,
+                                                                          SDL_PIXELFORMAT_ARGB8888)
+                                    : nullptr;
+      if (!layer->pixels || !r.drawLayer(layer->pixels, layer->x, layer->y, draw)) return false;
+      layer->runs = measureRuns(layer->pixels, true);
     }
     layer_ = std::move(layer);
   }
