@@ -139,16 +139,50 @@ void eachRun(const SDL_Surface* src, const PixelRuns& runs, const SDL_Rect& from
   });
 }
 
+// x / 255 exactly, for x up to 255 · 255.
+Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// A row through SDL's modulated blend, four pixels at a time where the processor has SSE2 and the source's channels
+// are the bytes of ARGB8888 or ABGR8888. Each step of the blend's is taken whatever the modulation, which changes
+// nothing where it is 255: x · 255 / 255 is x, and a transparent pixel leaves what lies under it as it is.
+void modulatedRow(const ModulatedBlend& blend, const Uint32* in, Uint32* out, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const Uint32 format = blend.c.f->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) {
+    const bool swapped = format == SDL_PIXELFORMAT_ABGR8888;
+    // 16-bit lanes of two pixels, blue, green, red and alpha each.
+    const auto m = [&](Uint32 v, bool on) { return static_cast<short>(on ? v : 255); };
+    const short mb = m(blend.mb, blend.modColor), mg = m(blend.mg, blend.modColor), mr = m(blend.mr, blend.modColor);
+    const short ma = m(blend.ma, blend.modAlpha);
+    const __m128i mod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const auto div = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+    const auto two = [&](__m128i s, __m128i d) {
+      if (swapped) s = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+      s = div(_mm_mullo_epi16(s, mod));
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+      s = _mm_or_si128(_mm_andnot_si128(alphaLanes, div(_mm_mullo_epi16(s, a))), _mm_and_si128(alphaLanes, s));
+      return _mm_add_epi16(s, div(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+    };
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+      const __m128i lo = two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; i < n; ++i) out[i] = blend(in[i], out[i]);
+}
+
 // A run's pixels through SDL's modulated blend.
 auto modulatedBlend(const SDL_PixelFormat* f, const SDL_Color& mod) {
   const ModulatedBlend blend{Channels{f}, (mod.r & mod.g & mod.b) != 255, mod.a != 255, mod.r, mod.g, mod.b, mod.a};
-  return [blend](const Uint32* in, Uint32* out, int n) {
-    for (int i = 0; i < n; ++i) out[i] = blend(in[i], out[i]);
-  };
+  return [blend](const Uint32* in, Uint32* out, int n) { modulatedRow(blend, in, out, n); };
 }
-
-// x / 255 exactly, for x up to 255 · 255.
-Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
 
 // A colour over an ARGB8888 pixel as SDL's blended fill writes it: each channel becomes d·(255 − a)/255 plus the
 // colour's own share (c·a/255, and a itself for alpha), in whole numbers.
@@ -219,9 +253,7 @@ int floorOf(double v) {
 void blendRow(const SDL_PixelFormat* f, const SDL_Color& mod, const Uint32* in, Uint32* out, int n) {
   const Channels c{f};
   if (!opaqueWhite(mod)) {
-    const ModulatedBlend blend{c, (mod.r & mod.g & mod.b) != 255, mod.a != 255, mod.r, mod.g, mod.b, mod.a};
-    for (int i = 0; i < n; ++i)
-      if (c.a(in[i]) != 0) out[i] = blend(in[i], out[i]);
+    modulatedRow(ModulatedBlend{c, (mod.r & mod.g & mod.b) != 255, mod.a != 255, mod.r, mod.g, mod.b, mod.a}, in, out, n);
     return;
   }
   const ModulatedBlend blend{c, false, false, 255, 255, 255, 255};
