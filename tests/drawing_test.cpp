@@ -162,3 +162,26 @@ TEST(SceneImages, ALevelsImagesGoWithItAndDrawTheSameWhenItComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a large screen a level's images are drawn scaled. While the menu fades out, the copies the level will draw are
+// already on their way from the workers, before any frame shows it.
+TEST(SceneImages, ALevelsScaledCopiesAreOnTheirWayWhileItIsFadedOut) {
+  HarnessOptions o;
+  o.content.reset();
+  o.window = {2880, 1800};
+  Harness h(o);
+  h.rt().setAlwaysDraw(true);
+  h.runUntil(3500);
+  ASSERT_EQ(h.scene(), "menu");
+  h.rt().scenes().gotoScene("level1", {engine::Effect::Fade, 400, {}, false});
+  std::size_t asked = 0;
+  for (double t = 0; t < 150; t += 1000.0 / 30) {
+    h.runFor(1000.0 / 30);
+    asked = std::max(asked, h.rt().drawer().scaledCopiesOnTheirWay());
+  }
+  EXPECT_GT(asked, 0u);
+}
+
+}  // namespace

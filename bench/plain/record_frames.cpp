@@ -30,6 +30,7 @@ public:
     out_ << "window " << width << ' ' << height << '\n';
   }
   bool good() const { return static_cast<bool>(out_); }
+  bool drewImages() const { return !ids_.empty(); }
 
   void frame(const SDL_Color& clear) override { out_ << "frame " << colour(clear) << '\n'; }
 
@@ -115,8 +116,13 @@ int main(int argc, char** argv) {
   FrameList list(folder, rt.screen().pixelWidth, rt.screen().pixelHeight);
   rt.setAlwaysDraw(true);
   rt.drawer().setDrawLog(&list);
+  app::registerScenes(rt.scenes());
   app::startGame(rt, cl);
   const int code = rt.run();
   rt.drawer().setDrawLog(nullptr);
+  if (!list.drewImages()) {
+    std::fprintf(stderr, "record_frames: no frame drew an image\n");
+    return 3;
+  }
   return list.good() ? code : 3;
 }

@@ -160,7 +160,8 @@ void Runtime::runFrame(const std::function<void()>& untilShown) {
   physics_->dispatchContacts();
   display_->animateSprites(now);
   scenes_->update(now);
-  if (!options_.headless || alwaysDraw_) draw();
+  const bool drawing = !options_.headless || alwaysDraw_;
+  if (drawing) draw();
   if (untilShown) {
     if (frameTimes_) frameTimes_->pause();
     untilShown();
@@ -171,6 +172,7 @@ void Runtime::runFrame(const std::function<void()>& untilShown) {
     if (frameTimes_) frameTimes_->shown();
     if (unopenedAudio_) std::exchange(unopenedAudio_, nullptr)->open();
   }
+  if (drawing) prepareComingScene();
   if (frameTimes_) frameTimes_->frameEnded(now);
   core_.clock.advance();
 }
@@ -327,9 +329,13 @@ void Runtime::draw() {
   display_->draw(*drawer_, m);
   physics_->drawBodies(*drawer_, m);
   drawer_->endFrame();
-  // A scene that a change brings in is drawn from what is made ready for it while it is faded out or off the screen.
-  if (scenes_->isChanging()) display_->prepareScenes(*drawer_, m);
   if (frameTimes_ && options_.headless) frameTimes_->shown();
+}
+
+// A scene that a change brings in is drawn from what is made ready for it while it is faded out or off the screen;
+// made ready once the frame is shown, so that it never holds a frame back.
+void Runtime::prepareComingScene() {
+  if (renderer_ && scenes_->isChanging()) display_->prepareScenes(*drawer_, screen_.contentToPixels());
 }
 
 std::vector<std::uint32_t> Runtime::framePixels() {

@@ -117,6 +117,7 @@ private:
   // Where a point of the window lies in the content, through the letterbox of a resized window.
   Point contentAt(int windowX, int windowY) const;
   void draw();
+  void prepareComingScene();
 
   RuntimeOptions options_;
   Core core_;
