@@ -118,6 +118,12 @@ void Renderer::flushClear() {
 
 void Renderer::clear(Color c) {
   const SDL_Color k = toSdl(c);
+  // In bands, as a fill: a window's first frame writes its pixels for the first time, page by page.
+  if (drawsInSoftware() && !inLayer_) {
+    SDL_Surface* frame = copier_->target();
+    copier_->fill({0, 0, frame->w, frame->h}, SDL_Color{k.r, k.g, k.b, 255}, nullptr);
+    return;
+  }
   SDL_SetRenderDrawColor(sdl_, k.r, k.g, k.b, 255);
   SDL_RenderClear(sdl_);
 }
